@@ -1,0 +1,96 @@
+// Audio on SDL2_mixer: clips and sources (music, effects, UI). A silent twin for headless runs
+// and a recording twin for tests stand behind the same device interface.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace eng {
+
+class AudioClip {
+ public:
+  std::string path;
+  float length = 0;            // seconds
+  void* backendHandle = nullptr;  // the device's decoded chunk
+  ~AudioClip();
+};
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  using Voice = int;  // 0: none
+  virtual bool LoadClip(AudioClip& clip) = 0;  // decodes the file at clip.path
+  virtual void FreeClip(AudioClip& clip) = 0;
+  virtual Voice Play(const AudioClip& clip, float volume, bool loop) = 0;
+  virtual void Stop(Voice voice) = 0;
+  virtual void Pause(Voice voice, bool paused) = 0;
+  virtual void SetVolume(Voice voice, float volume) = 0;
+  virtual bool IsPlaying(Voice voice) const = 0;
+  virtual void Update() {}  // once a frame
+};
+
+std::unique_ptr<AudioDevice> CreateMixerAudioDevice();  // nullptr (logged) when no audio device
+std::unique_ptr<AudioDevice> CreateSilentAudioDevice();
+
+// Records every call (tests).
+class RecordingAudioDevice : public AudioDevice {
+ public:
+  struct Event {
+    std::string what;  // "play", "stop", "pause", "resume", "volume"
+    std::string clip;
+    float volume = 0;
+    bool loop = false;
+  };
+  std::vector<Event> events;
+  bool LoadClip(AudioClip& clip) override;
+  void FreeClip(AudioClip&) override {}
+  Voice Play(const AudioClip& clip, float volume, bool loop) override;
+  void Stop(Voice voice) override;
+  void Pause(Voice voice, bool paused) override;
+  void SetVolume(Voice voice, float volume) override;
+  bool IsPlaying(Voice voice) const override;
+
+ private:
+  struct VoiceState { std::string clip; bool playing; bool loop; double endsAt; };
+  std::vector<VoiceState> voices;
+};
+
+// A sound source on an object: one main voice (clip, play, stop, pause, loop) and any number of
+// overlapping one-shots. Changing volume or mute changes what is already playing.
+class AudioSource : public Component {
+ public:
+  AudioClipPtr clip;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  float volume() const { return vol; }
+  void SetVolume(float v);
+  bool mute() const { return muted; }
+  void SetMute(bool m);
+
+  void Play();
+  void Stop();  // the main voice and every one-shot
+  void Pause();
+  void UnPause();
+  void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1);
+  bool isPlaying() const;
+  void Deserialize(const Json& fields, TemplateReader& reader) override;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void ApplyVolume();
+  float vol = 1;
+  bool muted = false;
+  int mainVoice = 0;
+  struct OneShot { int voice; float scale; };
+  std::vector<OneShot> oneShots;
+};
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+// The engine: back ends, the frame loop and its order.
+//
+// One frame: posted main-thread calls; input; fixed steps; Start for new components; Update;
+// routines; invokes; tweens; LateUpdate; UI layout and events; end-of-frame destruction and
+// scene switches; drawing.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/math.h"
+
+namespace eng {
+
+class Renderer;      // render.h
+class AudioDevice;   // audio.h
+
+struct EngineOptions {
+  bool headless = false;
+  int width = 540;    // window size in screen points
+  int height = 960;
+  std::string title = "Plivane";
+  std::string assetsRoot;  // empty: the build's source assets
+};
+
+namespace Engine {
+// Creates the back ends (window or headless), the clock and the object system.
+bool Init(const EngineOptions& options);
+void Shutdown();
+bool IsHeadless();
+
+// Runs one frame with the given real-time step (headless and tests pass 1/60).
+void Step(double realSeconds);
+// Runs frames until Quit() (window) or the frame limit (0: none). Headless frames step 1/60 s
+// as fast as the machine allows; a window holds the target frame rate by sleeping.
+void Run(int frameLimit = 0);
+void Quit();
+bool QuitRequested();
+
+// Hooks run once per frame at fixed points (used by subsystems: tweens, UI, audio).
+enum class Phase { BeforeUpdate, AfterUpdate, Tweens, AfterLateUpdate, BeforeRender, AfterRender };
+using HookToken = int;
+HookToken AddHook(Phase phase, std::function<void()> hook, int order = 0);
+void RemoveHook(HookToken token);
+
+Renderer* GetRenderer();
+AudioDevice* GetAudio();
+void SetRenderer(std::unique_ptr<Renderer> renderer);
+void SetAudio(std::unique_ptr<AudioDevice> audio);
+
+// Screen size in pixels (the drawable) and the safe area within it (y up).
+Vec2 ScreenSize();
+Rect SafeArea();
+void SetSafeArea(Rect area);   // headless and tests
+void SetScreenSize(Vec2 size); // headless and tests
+
+// Called when the app goes to the background or comes back (window focus on a desktop).
+void AddPauseListener(std::function<void(bool paused)> listener);
+}  // namespace Engine
+
+}  // namespace eng
