@@ -27,7 +27,8 @@ using Sink = std::function<void(LogLevel, const std::string&)>;
 void SetSink(Sink sink);
 }  // namespace Log
 
-// Collects log lines while alive (tests).
+// Collects log lines while alive (tests), each as the default sink writes it: "[warning] text".
+// Lines stop at the capture; they reach stderr again when it ends.
 class LogCapture {
  public:
   LogCapture();
