@@ -13,6 +13,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/template.h"  // Json, before render.h
 #include "platform/render.h"
 
 namespace eng {
