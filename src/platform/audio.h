@@ -9,6 +9,8 @@
 
 namespace eng {
 
+using Json = nlohmann::json;  // as in template.h; object.h only forward-declares it
+
 class AudioClip {
  public:
   std::string path;

@@ -14,6 +14,8 @@ struct SDL_Surface;
 
 namespace eng {
 
+using Json = nlohmann::json;  // as in template.h; object.h only forward-declares it
+
 // A decoded picture; uploaded to the renderer once and shared by every sprite that uses it.
 class Texture {
  public:
