@@ -28,12 +28,20 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path);
 // In memory, for tests.
 std::unique_ptr<KeyValueStore> CreateMemoryStore();
 
-// The store the game uses (set at start-up; tests install a memory store).
+// The store the game uses (set at start-up; tests install a memory store). Get() before any
+// Install answers a memory store (with one warning), so nothing crashes, but nothing is kept.
 namespace Store {
 KeyValueStore& Get();
 void Install(std::unique_ptr<KeyValueStore> store);
-// Saves on SIGINT/SIGTERM (then exits) and at normal exit.
+// Makes SIGINT and SIGTERM request a quit. Saving inside a signal handler is not
+// async-signal-safe (SQLite and malloc may be mid-call on the interrupted thread), so the handler
+// only sets a flag: the main loop polls QuitRequested() once a frame, then quits the way it
+// does at a normal exit, where its shutdown calls Store::Get().Save(). The handler is one-shot:
+// a second Ctrl+C ends a stuck process at once. Saving on going to the background is the main
+// loop's job too (Engine::AddPauseListener).
 void InstallSignalSaves();
+bool QuitRequested();
+void ClearQuitRequest();  // tests
 }  // namespace Store
 
 }  // namespace eng

@@ -33,6 +33,10 @@ struct SwitchCase {
   bool passesWhenOff;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+  *out << static_cast<int>(c.level) << (c.passesWhenOff ? " passes when off" : " dropped when off");
+}
+
 class LogSwitchTest : public LogTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(LogSwitchTest, OffDropsInfoAndKeepsFailuresInDebugBuilds) {
