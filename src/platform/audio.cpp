@@ -1,16 +1,237 @@
-// Audio devices and sources.
+// Audio devices (SDL2_mixer, silent, recording), clips and sources.
 #include "platform/audio.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+
 #include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/template.h"
+#include "platform/time.h"
 
 namespace eng {
 
-AudioClip::~AudioClip() {}
+REGISTER_COMPONENT(AudioSource);
+
+namespace detail {
+// What a device hangs on AudioClip::backendHandle; the clip deletes it when it dies, which
+// tells the device that made it.
+class ClipBackend {
+ public:
+  virtual ~ClipBackend() = default;
+};
+
+// Reads a clip's length from its file without decoding it (headless devices have no mixer):
+// an Ogg file's last granule position over its sample rate, or a WAV's data size over its rate.
+float ProbeClipLength(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return 0;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u32 = [&](size_t at) -> uint32_t {
+    if (at + 4 > bytes.size()) return 0;
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+  };
+  if (bytes.size() > 44 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0) {
+    uint32_t byteRate = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+      uint32_t size = u32(at + 4);
+      if (bytes.compare(at, 4, "fmt ") == 0) byteRate = u32(at + 8 + 8);
+      if (bytes.compare(at, 4, "data") == 0) return byteRate ? static_cast<float>(size) / static_cast<float>(byteRate) : 0;
+      at += 8 + size + (size & 1);
+    }
+    return 0;
+  }
+  if (bytes.compare(0, 4, "OggS") != 0) return 0;
+  uint32_t rate = 0;
+  size_t vorbis = bytes.find("\x01vorbis");
+  if (vorbis != std::string::npos) rate = u32(vorbis + 7 + 4 + 1);
+  if (bytes.find("OpusHead") != std::string::npos) rate = 48000;  // Opus granules count at 48 kHz
+  if (!rate) return 0;
+  size_t last = bytes.rfind("OggS");
+  if (last == std::string::npos || last + 14 > bytes.size()) return 0;
+  uint64_t granule = u32(last + 6) | static_cast<uint64_t>(u32(last + 10)) << 32;
+  return static_cast<float>(static_cast<double>(granule) / rate);
+}
+}  // namespace detail
+
+AudioClip::~AudioClip() { delete static_cast<detail::ClipBackend*>(backendHandle); }
 
 namespace {
+
+float Clamp01(float v) { return Mathf::Clamp01(v); }
+
+// ---- SDL2_mixer ----
+
+class MixerAudioDevice;
+
+class MixerClip : public detail::ClipBackend {
+ public:
+  MixerAudioDevice* owner = nullptr;
+  Mix_Chunk* chunk = nullptr;
+  ~MixerClip() override;
+};
+
+class MixerAudioDevice : public AudioDevice {
+ public:
+  static constexpr int kMaxChannels = 256;
+
+  ~MixerAudioDevice() override {
+    if (!opened) return;
+    Mix_HaltChannel(-1);
+    for (MixerClip* c : clips) {
+      if (c->chunk) Mix_FreeChunk(c->chunk);
+      c->chunk = nullptr;
+      c->owner = nullptr;
+    }
+    clips.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Warning(std::string("audio: no audio subsystem: ") + SDL_GetError());
+      return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      Log::Warning(std::string("audio: no audio device: ") + Mix_GetError());
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    int channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    bytesPerSecond = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    channelCount = Mix_AllocateChannels(32);
+    generations.assign(kMaxChannels, 0);
+    opened = true;
+    return true;
+  }
+
+  bool LoadClip(AudioClip& clip) override {
+    if (auto* have = static_cast<MixerClip*>(static_cast<detail::ClipBackend*>(clip.backendHandle)))
+      if (have->owner == this && have->chunk) return true;
+    std::string file = Resources::Resolve(clip.path);
+    if (file.empty()) file = clip.path;  // already a file path (tests, tools)
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+      Log::Error("audio: cannot read " + clip.path + ": " + Mix_GetError());
+      return false;
+    }
+    delete static_cast<detail::ClipBackend*>(clip.backendHandle);
+    auto* backend = new MixerClip;
+    backend->owner = this;
+    backend->chunk = chunk;
+    clip.backendHandle = static_cast<detail::ClipBackend*>(backend);
+    clips.insert(backend);
+    if (bytesPerSecond > 0) clip.length = static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSecond);
+    return true;
+  }
+
+  void FreeClip(AudioClip& clip) override {
+    auto* backend = static_cast<MixerClip*>(static_cast<detail::ClipBackend*>(clip.backendHandle));
+    if (!backend || backend->owner != this) return;
+    Release(backend);
+  }
+
+  void Release(MixerClip* backend) {
+    // Mixer frees nothing that still plays: halt the channels using the chunk first.
+    for (int ch = 0; ch < channelCount; ++ch)
+      if (Mix_GetChunk(ch) == backend->chunk && Mix_Playing(ch)) Mix_HaltChannel(ch);
+    if (backend->chunk) Mix_FreeChunk(backend->chunk);
+    backend->chunk = nullptr;
+    backend->owner = nullptr;
+    clips.erase(backend);
+  }
+
+  Voice Play(const AudioClip& clip, float volume, bool loop) override {
+    if (!LoadClip(const_cast<AudioClip&>(clip))) return 0;
+    auto* backend = static_cast<MixerClip*>(static_cast<detail::ClipBackend*>(clip.backendHandle));
+    int channel = Mix_PlayChannel(-1, backend->chunk, loop ? -1 : 0);
+    if (channel < 0 && channelCount < kMaxChannels) {
+      // Every channel busy: one-shots overlap freely, so grow rather than cut one off.
+      channelCount = Mix_AllocateChannels(std::min(kMaxChannels, channelCount * 2));
+      channel = Mix_PlayChannel(-1, backend->chunk, loop ? -1 : 0);
+    }
+    if (channel < 0) {
+      Log::Warning("audio: no free channel for " + clip.path);
+      return 0;
+    }
+    Mix_Volume(channel, static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f));
+    ++generations[static_cast<size_t>(channel)];
+    return VoiceOf(channel);
+  }
+
+  void Stop(Voice voice) override {
+    int ch = ChannelOf(voice);
+    if (ch >= 0) Mix_HaltChannel(ch);
+  }
+  void Pause(Voice voice, bool paused) override {
+    int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    if (paused)
+      Mix_Pause(ch);
+    else
+      Mix_Resume(ch);
+  }
+  void SetVolume(Voice voice, float volume) override {
+    int ch = ChannelOf(voice);
+    if (ch >= 0) Mix_Volume(ch, static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f));
+  }
+  bool IsPlaying(Voice voice) const override {
+    int ch = ChannelOf(voice);
+    return ch >= 0 && Mix_Playing(ch);
+  }
+
+ private:
+  // A voice names a channel and the play that started on it, so a stale voice never touches
+  // a later sound on the same channel.
+  Voice VoiceOf(int channel) const { return generations[static_cast<size_t>(channel)] * kMaxChannels + channel + 1; }
+  int ChannelOf(Voice voice) const {
+    if (voice <= 0) return -1;
+    int channel = (voice - 1) % kMaxChannels;
+    int generation = (voice - 1) / kMaxChannels;
+    if (channel >= channelCount || generations[static_cast<size_t>(channel)] != generation) return -1;
+    return channel;
+  }
+
+  bool opened = false;
+  std::set<MixerClip*> clips;
+  std::vector<int> generations;
+  int channelCount = 0;
+  int frequency = 44100;
+  int bytesPerSecond = 0;
+};
+
+MixerClip::~MixerClip() {
+  if (owner) owner->Release(this);
+}
+
+// ---- silent ----
+
 class SilentAudioDevice : public AudioDevice {
  public:
-  bool LoadClip(AudioClip&) override { return true; }
+  bool LoadClip(AudioClip& clip) override {
+    if (clip.length <= 0) {
+      std::string file = Resources::Resolve(clip.path);
+      clip.length = detail::ProbeClipLength(file.empty() ? clip.path : file);
+    }
+    return true;
+  }
   void FreeClip(AudioClip&) override {}
   Voice Play(const AudioClip&, float, bool) override { return 0; }
   void Stop(Voice) override {}
@@ -18,38 +239,241 @@ class SilentAudioDevice : public AudioDevice {
   void SetVolume(Voice, float) override {}
   bool IsPlaying(Voice) const override { return false; }
 };
+
 }  // namespace
 
-std::unique_ptr<AudioDevice> CreateMixerAudioDevice() { return nullptr; }
+std::unique_ptr<AudioDevice> CreateMixerAudioDevice() {
+  auto device = std::make_unique<MixerAudioDevice>();
+  if (!device->Open()) return nullptr;
+  return device;
+}
+
 std::unique_ptr<AudioDevice> CreateSilentAudioDevice() { return std::make_unique<SilentAudioDevice>(); }
 
-bool RecordingAudioDevice::LoadClip(AudioClip&) { return true; }
+// ---- recording ----
+
+bool RecordingAudioDevice::LoadClip(AudioClip& clip) {
+  if (clip.length <= 0) {
+    std::string file = Resources::Resolve(clip.path);
+    clip.length = detail::ProbeClipLength(file.empty() ? clip.path : file);
+  }
+  return true;
+}
+
 AudioDevice::Voice RecordingAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
   events.push_back({"play", clip.path, volume, loop});
-  voices.push_back({clip.path, true, loop, 0});
+  VoiceState v{clip.path, true, loop, Time::unscaledTime() + clip.length};
+  v.volume = volume;
+  voices.push_back(v);
   return static_cast<Voice>(voices.size());
 }
-void RecordingAudioDevice::Stop(Voice) {}
-void RecordingAudioDevice::Pause(Voice, bool) {}
-void RecordingAudioDevice::SetVolume(Voice, float) {}
-bool RecordingAudioDevice::IsPlaying(Voice) const { return false; }
 
-void AudioSource::SetVolume(float v) { vol = v; }
-void AudioSource::SetMute(bool m) { muted = m; }
-void AudioSource::Play() {}
-void AudioSource::Stop() {}
-void AudioSource::Pause() {}
-void AudioSource::UnPause() {}
-void AudioSource::PlayOneShot(const AudioClipPtr&, float) {}
-bool AudioSource::isPlaying() const { return false; }
-void AudioSource::Deserialize(const Json&, TemplateReader&) {}
-void AudioSource::Awake() {}
-void AudioSource::Update() {}
-void AudioSource::OnDestroy() {}
-void AudioSource::ApplyVolume() {}
+RecordingAudioDevice::VoiceState* RecordingAudioDevice::Find(Voice voice) {
+  if (voice <= 0 || voice > static_cast<Voice>(voices.size())) return nullptr;
+  VoiceState& v = voices[static_cast<size_t>(voice - 1)];
+  // A one-shot that has run its length is over, as the mixer would have it.
+  if (v.playing && !v.loop && !v.paused && Time::unscaledTime() >= v.endsAt) v.playing = false;
+  return v.playing ? &v : nullptr;
+}
+
+void RecordingAudioDevice::Stop(Voice voice) {
+  if (VoiceState* v = Find(voice)) {
+    v->playing = false;
+    events.push_back({"stop", v->clip, v->volume, v->loop});
+  }
+}
+
+void RecordingAudioDevice::Pause(Voice voice, bool paused) {
+  VoiceState* v = Find(voice);
+  if (!v || v->paused == paused) return;
+  v->paused = paused;
+  double now = Time::unscaledTime();
+  // Paused time does not count towards the end.
+  if (paused)
+    v->remainingAtPause = v->endsAt - now;
+  else
+    v->endsAt = now + v->remainingAtPause;
+  events.push_back({paused ? "pause" : "resume", v->clip, v->volume, v->loop});
+}
+
+void RecordingAudioDevice::SetVolume(Voice voice, float volume) {
+  if (VoiceState* v = Find(voice)) {
+    v->volume = volume;
+    events.push_back({"volume", v->clip, volume, v->loop});
+  }
+}
+
+bool RecordingAudioDevice::IsPlaying(Voice voice) const {
+  return const_cast<RecordingAudioDevice*>(this)->Find(voice) != nullptr;
+}
+
+float RecordingAudioDevice::VoiceVolume(Voice voice) const {
+  if (voice <= 0 || voice > static_cast<Voice>(voices.size())) return 0;
+  return voices[static_cast<size_t>(voice - 1)].volume;
+}
+
+int RecordingAudioDevice::PlayingCount() const {
+  int n = 0;
+  for (size_t i = 0; i < voices.size(); ++i)
+    if (IsPlaying(static_cast<Voice>(i + 1))) ++n;
+  return n;
+}
+
+int RecordingAudioDevice::Count(const std::string& what) const {
+  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
+}
+
+// ---- sources ----
+
+namespace {
+AudioDevice* Device() { return Engine::GetAudio(); }
+}  // namespace
+
+float AudioSource::EffectiveVolume(float scale) const { return muted ? 0.f : Clamp01(vol * scale); }
+
+bool AudioSource::SameDevice() const { return voiceDevice && voiceDevice == Device(); }
+
+void AudioSource::SetVolume(float v) {
+  vol = Clamp01(v);
+  ApplyVolume();
+}
+
+void AudioSource::SetMute(bool m) {
+  muted = m;
+  ApplyVolume();
+}
+
+void AudioSource::ApplyVolume() {
+  if (!SameDevice()) return;
+  if (mainVoice && voiceDevice->IsPlaying(mainVoice)) voiceDevice->SetVolume(mainVoice, EffectiveVolume(1));
+  for (auto& shot : oneShots)
+    if (voiceDevice->IsPlaying(shot.voice)) voiceDevice->SetVolume(shot.voice, EffectiveVolume(shot.scale));
+}
+
+void AudioSource::Play() {
+  AudioDevice* device = Device();
+  if (!device || !clip) return;
+  if (SameDevice() && mainVoice) voiceDevice->Stop(mainVoice);
+  if (!SameDevice()) {
+    // A new device (tests swap them): voices of the old one mean nothing here.
+    mainVoice = 0;
+    oneShots.clear();
+  }
+  voiceDevice = device;
+  paused = false;
+  mainVoice = device->Play(*clip, EffectiveVolume(1), loop);
+}
+
+void AudioSource::Stop() {
+  if (SameDevice()) {
+    if (mainVoice) voiceDevice->Stop(mainVoice);
+    for (auto& shot : oneShots) voiceDevice->Stop(shot.voice);
+  }
+  mainVoice = 0;
+  oneShots.clear();
+  paused = false;
+}
+
+void AudioSource::Pause() {
+  if (!SameDevice() || paused) return;
+  paused = true;
+  if (mainVoice) voiceDevice->Pause(mainVoice, true);
+  for (auto& shot : oneShots) voiceDevice->Pause(shot.voice, true);
+}
+
+void AudioSource::UnPause() {
+  if (!SameDevice() || !paused) return;
+  paused = false;
+  if (mainVoice) voiceDevice->Pause(mainVoice, false);
+  for (auto& shot : oneShots) voiceDevice->Pause(shot.voice, false);
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
+  AudioDevice* device = Device();
+  if (!device || !oneShot) return;
+  if (!SameDevice()) {
+    mainVoice = 0;
+    oneShots.clear();
+  }
+  voiceDevice = device;
+  AudioDevice::Voice voice = device->Play(*oneShot, EffectiveVolume(volumeScale), false);
+  if (voice) oneShots.push_back({voice, volumeScale});
+}
+
+bool AudioSource::isPlaying() const {
+  if (!SameDevice() || paused) return false;
+  if (mainVoice && voiceDevice->IsPlaying(mainVoice)) return true;
+  for (auto& shot : oneShots)
+    if (voiceDevice->IsPlaying(shot.voice)) return true;
+  return false;
+}
+
+void AudioSource::Deserialize(const Json& f, TemplateReader& reader) {
+  Component::Deserialize(f, reader);
+  reader.Read(f, "clip", clip);
+  reader.Read(f, "loop", loop);
+  reader.Read(f, "playOnAwake", playOnAwake);
+  float v = vol;
+  if (reader.Read(f, "volume", v)) vol = Clamp01(v);
+  reader.Read(f, "mute", muted);
+}
+
+void AudioSource::Awake() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::Update() {
+  if (!SameDevice()) return;
+  // Forget one-shots that have ended, so a busy button does not grow the list.
+  oneShots.erase(std::remove_if(oneShots.begin(), oneShots.end(),
+                                [&](const OneShot& s) { return !voiceDevice->IsPlaying(s.voice); }),
+                 oneShots.end());
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+// ---- clips by resource path ----
 
 namespace Resources {
-std::shared_ptr<AudioClip> LoadAudioClip(const std::string&) { return nullptr; }
+
+namespace {
+std::mutex g_clipMutex;
+std::map<std::string, AudioClipPtr>& ClipCache() {
+  static std::map<std::string, AudioClipPtr> cache;
+  return cache;
+}
+}  // namespace
+
+void ClearAudioCache() {
+  std::lock_guard lock(g_clipMutex);
+  ClipCache().clear();
+}
+
+std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path) {
+  auto& mutex = g_clipMutex;
+  auto& cache = ClipCache();
+  {
+    std::lock_guard lock(mutex);
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+  }
+  std::string file = Resolve(path);
+  if (file.empty()) {
+    Log::Error("audio: no sound " + path);
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->path = path;
+  clip->length = detail::ProbeClipLength(file);
+  // The device decodes now (on the main thread) so the first play does not stall a frame.
+  if (AudioDevice* device = Engine::GetAudio(); device && MainThread::IsMainThread())
+    if (!device->LoadClip(*clip)) return nullptr;
+  std::lock_guard lock(mutex);
+  return cache.emplace(path, clip).first->second;
+}
+
 }  // namespace Resources
 
 }  // namespace eng

@@ -37,6 +37,10 @@ class AudioDevice {
 std::unique_ptr<AudioDevice> CreateMixerAudioDevice();  // nullptr (logged) when no audio device
 std::unique_ptr<AudioDevice> CreateSilentAudioDevice();
 
+namespace Resources {
+void ClearAudioCache();  // Resources::ClearCache calls this
+}  // namespace Resources
+
 // Records every call (tests).
 class RecordingAudioDevice : public AudioDevice {
  public:
@@ -54,9 +58,22 @@ class RecordingAudioDevice : public AudioDevice {
   void Pause(Voice voice, bool paused) override;
   void SetVolume(Voice voice, float volume) override;
   bool IsPlaying(Voice voice) const override;
+  // Readings for tests. A voice ends after its clip's length (Time::unscaledTime), unless it loops.
+  float VoiceVolume(Voice voice) const;
+  int PlayingCount() const;
+  int Count(const std::string& what) const;  // events of one kind
 
  private:
-  struct VoiceState { std::string clip; bool playing; bool loop; double endsAt; };
+  struct VoiceState {
+    std::string clip;
+    bool playing;
+    bool loop;
+    double endsAt;
+    float volume = 1;
+    bool paused = false;
+    double remainingAtPause = 0;
+  };
+  VoiceState* Find(Voice voice);  // a voice still playing (or paused), else nullptr
   std::vector<VoiceState> voices;
 };
 
@@ -84,10 +101,15 @@ class AudioSource : public Component {
  protected:
   void Awake() override;
   void Update() override;
+  void OnDisable() override;  // a disabled source falls silent
   void OnDestroy() override;
 
  private:
   void ApplyVolume();
+  float EffectiveVolume(float scale) const;
+  bool SameDevice() const;
+  AudioDevice* voiceDevice = nullptr;  // the device the voices below belong to
+  bool paused = false;
   float vol = 1;
   bool muted = false;
   int mainVoice = 0;

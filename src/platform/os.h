@@ -16,6 +16,8 @@ void SetUrlOpener(std::function<bool(const std::string&)> opener);
 // game has no name for). From --lang, else the environment's locale.
 std::string DeviceLanguage();
 void SetDeviceLanguage(const std::string& name);
+// The mapping itself: a name ("French") or a locale ("fr_FR.UTF-8", "pt-BR") to the game's name.
+std::string LanguageFromLocale(const std::string& value);
 
 // Where the profile lives (--data-dir, else $XDG_DATA_HOME/plivane, else ~/.local/share/plivane).
 const std::string& DataDir();

@@ -1,17 +1,234 @@
-// Textures, sprites, sorting layers, renderers, masks, the camera and the frame's draw order.
+// Textures, sprites, sorting layers, sprite renderers, masks, the camera and the frame's draw
+// order.
 #include "platform/render.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render_sdl_backend.h"
+#include "platform/template.h"
 
 namespace eng {
 
+REGISTER_COMPONENT(SpriteRenderer);
+REGISTER_COMPONENT(RectMask);
+REGISTER_COMPONENT(Camera);
+
+namespace {
+
+using Affine = Transform::Affine;
+
+// Our own small matrix helpers: the frame code should not depend on anything but the values.
+Affine Mul(const Affine& m, const Affine& o) {
+  Affine r;
+  r.a = m.a * o.a + m.c * o.b;
+  r.b = m.b * o.a + m.d * o.b;
+  r.c = m.a * o.c + m.c * o.d;
+  r.d = m.b * o.c + m.d * o.d;
+  r.tx = m.a * o.tx + m.c * o.ty + m.tx;
+  r.ty = m.b * o.tx + m.d * o.ty + m.ty;
+  r.tz = m.tz + o.tz;
+  return r;
+}
+
+bool Invert(const Affine& m, Affine& out) {
+  float det = m.a * m.d - m.b * m.c;
+  if (std::fabs(det) < 1e-12f) return false;
+  float inv = 1.f / det;
+  out.a = m.d * inv;
+  out.b = -m.b * inv;
+  out.c = -m.c * inv;
+  out.d = m.a * inv;
+  out.tx = -(out.a * m.tx + out.c * m.ty);
+  out.ty = -(out.b * m.tx + out.d * m.ty);
+  out.tz = -m.tz;
+  return true;
+}
+
+Vec2 Apply(const Affine& m, float x, float y) { return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}; }
+
+// A piece of a sprite: a rectangle in the sprite's local units and the texture coordinates at
+// its corners (u0 at x0, v0 at y0; v runs down the picture, so v0 > v1 unless flipped).
+struct Patch {
+  float x0, y0, x1, y1;
+  float u0, v0, u1, v1;
+};
+
+bool Clip(const Patch& p, const Rect& r, Patch& out) {
+  float x0 = std::max(p.x0, r.x), x1 = std::min(p.x1, r.xMax());
+  float y0 = std::max(p.y0, r.y), y1 = std::min(p.y1, r.yMax());
+  if (x1 <= x0 || y1 <= y0) return false;
+  auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+  float w = p.x1 - p.x0, h = p.y1 - p.y0;
+  out.x0 = x0;
+  out.x1 = x1;
+  out.y0 = y0;
+  out.y1 = y1;
+  out.u0 = lerp(p.u0, p.u1, (x0 - p.x0) / w);
+  out.u1 = lerp(p.u0, p.u1, (x1 - p.x0) / w);
+  out.v0 = lerp(p.v0, p.v1, (y0 - p.y0) / h);
+  out.v1 = lerp(p.v0, p.v1, (y1 - p.y0) / h);
+  return true;
+}
+
+// Rectangle arithmetic for masks: a region is a list of disjoint rectangles.
+void Subtract(const std::vector<Rect>& region, const Rect& cut, std::vector<Rect>& out) {
+  out.clear();
+  for (const Rect& a : region) {
+    float ix0 = std::max(a.x, cut.x), ix1 = std::min(a.xMax(), cut.xMax());
+    float iy0 = std::max(a.y, cut.y), iy1 = std::min(a.yMax(), cut.yMax());
+    if (ix1 <= ix0 || iy1 <= iy0) {
+      out.push_back(a);
+      continue;
+    }
+    if (iy0 > a.y) out.push_back({a.x, a.y, a.w, iy0 - a.y});                     // below
+    if (a.yMax() > iy1) out.push_back({a.x, iy1, a.w, a.yMax() - iy1});           // above
+    if (ix0 > a.x) out.push_back({a.x, iy0, ix0 - a.x, iy1 - iy0});               // left
+    if (a.xMax() > ix1) out.push_back({ix1, iy0, a.xMax() - ix1, iy1 - iy0});     // right
+  }
+}
+
+Rect LocalRect(const Sprite& sprite, Vec2 sizeOverride) {
+  if (sizeOverride.x > 0 && sizeOverride.y > 0)
+    return {-sprite.pivot.x * sizeOverride.x, -sprite.pivot.y * sizeOverride.y, sizeOverride.x, sizeOverride.y};
+  return sprite.LocalBounds();
+}
+
+// The sprite cut into patches: one, or nine when it is sliced to a size with a border.
+void MakePatches(const Sprite& sprite, Vec2 sizeOverride, bool flipX, bool flipY, std::vector<Patch>& out) {
+  out.clear();
+  Rect local = LocalRect(sprite, sizeOverride);
+  float tw = sprite.texture ? static_cast<float>(sprite.texture->width) : 1.f;
+  float th = sprite.texture ? static_cast<float>(sprite.texture->height) : 1.f;
+  if (tw <= 0) tw = 1;
+  if (th <= 0) th = 1;
+  const Rect& px = sprite.rect;
+  const float* border = sprite.border;
+  bool sliced = sizeOverride.x > 0 && sizeOverride.y > 0 &&
+                (border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0);
+  if (!sliced) {
+    out.push_back({local.x, local.y, local.xMax(), local.yMax(), px.x / tw, (px.y + px.h) / th, (px.x + px.w) / tw,
+                   px.y / th});
+  } else {
+    float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.f;
+    float l = border[0] / ppu, b = border[1] / ppu, r = border[2] / ppu, t = border[3] / ppu;
+    // Borders wider than the size shrink together, as a panel narrower than its corners does.
+    if (l + r > local.w && l + r > 0) {
+      float k = local.w / (l + r);
+      l *= k;
+      r *= k;
+    }
+    if (b + t > local.h && b + t > 0) {
+      float k = local.h / (b + t);
+      b *= k;
+      t *= k;
+    }
+    float xs[4] = {local.x, local.x + l, local.xMax() - r, local.xMax()};
+    float ys[4] = {local.y, local.y + b, local.yMax() - t, local.yMax()};
+    float us[4] = {px.x / tw, (px.x + border[0]) / tw, (px.x + px.w - border[2]) / tw, (px.x + px.w) / tw};
+    float vs[4] = {(px.y + px.h) / th, (px.y + px.h - border[1]) / th, (px.y + border[3]) / th, px.y / th};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        if (xs[i + 1] - xs[i] <= 1e-6f || ys[j + 1] - ys[j] <= 1e-6f) continue;
+        out.push_back({xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]});
+      }
+  }
+  // Flipping mirrors about the pivot: the local rectangle turns over and so do its coordinates.
+  for (Patch& p : out) {
+    if (flipX) {
+      float x0 = -p.x1, x1 = -p.x0;
+      p.x0 = x0;
+      p.x1 = x1;
+      std::swap(p.u0, p.u1);
+    }
+    if (flipY) {
+      float y0 = -p.y1, y1 = -p.y0;
+      p.y0 = y0;
+      p.y1 = y1;
+      std::swap(p.v0, p.v1);
+    }
+  }
+}
+
+struct GeometryBatch {
+  std::vector<Renderer::Vertex> vertices;
+  std::vector<int> indices;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+  }
+  void AddQuad(const Affine& toScreen, const Patch& p, eng::Color color) {
+    int base = static_cast<int>(vertices.size());
+    // Bottom-left, bottom-right, top-right, top-left; two triangles sharing the diagonal.
+    vertices.push_back({Apply(toScreen, p.x0, p.y0), color, {p.u0, p.v0}});
+    vertices.push_back({Apply(toScreen, p.x1, p.y0), color, {p.u1, p.v0}});
+    vertices.push_back({Apply(toScreen, p.x1, p.y1), color, {p.u1, p.v1}});
+    vertices.push_back({Apply(toScreen, p.x0, p.y1), color, {p.u0, p.v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+  }
+  bool Flush(Renderer& renderer, Texture* texture) {
+    if (vertices.empty()) return false;
+    renderer.DrawGeometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                          static_cast<int>(indices.size()));
+    Clear();
+    return true;
+  }
+};
+
+GeometryBatch& Batch() {
+  static GeometryBatch batch;
+  return batch;
+}
+
+RenderSystem::FrameStats g_stats;
+
+// Draws a sprite, limited to a region (disjoint rectangles in local units) when one is given.
+void DrawSpriteRegion(Renderer& renderer, const Sprite& sprite, const Affine& toScreen, eng::Color color, bool flipX,
+                      bool flipY, Vec2 sizeOverride, const std::vector<Rect>* region) {
+  if (color.a <= 0) return;
+  static std::vector<Patch> patches;
+  MakePatches(sprite, sizeOverride, flipX, flipY, patches);
+  GeometryBatch& batch = Batch();
+  batch.Clear();
+  for (const Patch& p : patches) {
+    if (!region) {
+      batch.AddQuad(toScreen, p, color);
+      continue;
+    }
+    for (const Rect& r : *region) {
+      Patch clipped;
+      if (Clip(p, r, clipped)) batch.AddQuad(toScreen, clipped, color);
+    }
+  }
+  if (batch.Flush(renderer, sprite.texture.get())) ++g_stats.drawCalls;
+}
+
+std::vector<std::string>& LayerNames() {
+  static std::vector<std::string> names{"Default"};
+  return names;
+}
+
+}  // namespace
+
+// ---- textures and sprites ----
+
 Texture::~Texture() {
+  detail::NotifyTextureDestroyed(this);
   if (surface) SDL_FreeSurface(surface);
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string path) {
+  if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+    if (!surface) Log::Error("render: cannot convert " + path + " to RGBA: " + SDL_GetError());
+  }
   auto t = std::make_shared<Texture>();
   t->surface = surface;
   t->path = std::move(path);
@@ -22,6 +239,17 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string 
   return t;
 }
 
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& filePath) {
+  SDL_Surface* loaded = IMG_Load(filePath.c_str());
+  if (!loaded) {
+    Log::Error("render: cannot read picture " + filePath + ": " + IMG_GetError());
+    return nullptr;
+  }
+  auto t = FromSurface(loaded, filePath);
+  if (!t->surface) return nullptr;
+  return t;
+}
+
 Rect Sprite::LocalBounds() const {
   Vec2 s = WorldSize();
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
@@ -29,35 +257,370 @@ Rect Sprite::LocalBounds() const {
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float ppu) {
   auto s = std::make_shared<Sprite>();
-  if (texture) s->rect = {0, 0, float(texture->width), float(texture->height)};
+  if (texture) s->rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
   s->name = texture ? texture->path : "";
   s->texture = std::move(texture);
-  s->pixelsPerUnit = ppu;
+  s->pixelsPerUnit = ppu > 0 ? ppu : 100.f;
   return s;
 }
 
 namespace SortingLayers {
-void Define(const std::vector<std::string>&) {}
-int IndexOf(const std::string&) { return 0; }
+void Define(const std::vector<std::string>& namesInOrder) {
+  LayerNames() = namesInOrder;
+  if (std::find(namesInOrder.begin(), namesInOrder.end(), "Default") == namesInOrder.end())
+    LayerNames().insert(LayerNames().begin(), "Default");
+}
+int IndexOf(const std::string& name) {
+  const auto& names = LayerNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == "Default") return static_cast<int>(i);
+  return 0;
+}
 }  // namespace SortingLayers
 
-Rect SpriteRenderer::bounds() const { return {}; }
-void SpriteRenderer::Deserialize(const Json&, TemplateReader&) {}
-void RectMask::Deserialize(const Json&, TemplateReader&) {}
+// ---- sprite renderers and masks ----
 
-Camera* Camera::main() { return nullptr; }
-float Camera::aspect() const { return 1; }
-Vec2 Camera::ViewSize() const { return {}; }
-Vec3 Camera::ScreenToWorldPoint(Vec2) const { return {}; }
-Vec2 Camera::WorldToScreenPoint(Vec3) const { return {}; }
-Vec2 Camera::WorldToViewportPoint(Vec3) const { return {}; }
-Vec3 Camera::ViewportToWorldPoint(Vec2) const { return {}; }
-void Camera::Deserialize(const Json&, TemplateReader&) {}
+Rect SpriteRenderer::bounds() const {
+  Transform* t = transform();
+  if (!sprite || !t) return {};
+  Rect local = LocalRect(*sprite, size);
+  if (flipX) local.x = -local.xMax();
+  if (flipY) local.y = -local.yMax();
+  Affine m = t->WorldMatrix();
+  Vec2 c[4] = {Apply(m, local.x, local.y), Apply(m, local.xMax(), local.y), Apply(m, local.xMax(), local.yMax()),
+               Apply(m, local.x, local.yMax())};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+void ReadLayer(const Json& f, TemplateReader& reader, std::string& out) {
+  reader.Read(f, "sortingLayerName", out);
+  reader.Read(f, "sortingLayer", out);
+}
+void ReadOrder(const Json& f, TemplateReader& reader, int& out) {
+  reader.Read(f, "sortingOrder", out);
+  reader.Read(f, "order", out);
+}
+}  // namespace
+
+void SpriteRenderer::Deserialize(const Json& f, TemplateReader& reader) {
+  Component::Deserialize(f, reader);
+  reader.Read(f, "sprite", sprite);
+  reader.Read(f, "color", color);
+  reader.Read(f, "flipX", flipX);
+  reader.Read(f, "flipY", flipY);
+  ReadLayer(f, reader, sortingLayerName);
+  ReadOrder(f, reader, sortingOrder);
+  reader.Read(f, "maskGroup", maskGroup);
+  reader.Read(f, "size", size);
+  std::string mask;
+  if (reader.Read(f, "maskInteraction", mask) && !mask.empty()) {
+    if (mask == "None")
+      maskInteraction = MaskInteraction::None;
+    else if (mask == "VisibleInsideMask")
+      maskInteraction = MaskInteraction::VisibleInsideMask;
+    else if (mask == "VisibleOutsideMask")
+      maskInteraction = MaskInteraction::VisibleOutsideMask;
+    else
+      reader.Fail("maskInteraction must be None, VisibleInsideMask or VisibleOutsideMask, not " + mask);
+  }
+}
+
+void RectMask::Deserialize(const Json& f, TemplateReader& reader) {
+  Component::Deserialize(f, reader);
+  reader.Read(f, "size", size);
+  reader.Read(f, "offset", offset);
+  reader.Read(f, "maskGroup", maskGroup);
+  ReadLayer(f, reader, sortingLayerName);
+  reader.Read(f, "backSortingOrder", backSortingOrder);
+  reader.Read(f, "frontSortingOrder", frontSortingOrder);
+}
+
+// ---- the camera ----
+
+Camera* Camera::main() {
+  Camera* tagged = nullptr;
+  Camera* any = nullptr;
+  std::vector<GameObject*> objects;
+  detail::CollectObjects(objects, false);
+  for (GameObject* o : objects)
+    for (Camera* c : o->GetComponents<Camera>()) {
+      if (!c->enabled()) continue;
+      if (!any) any = c;
+      if (o->tag == "MainCamera" && (!tagged || c->depth < tagged->depth)) tagged = c;
+    }
+  return tagged ? tagged : any;
+}
+
+float Camera::aspect() const {
+  Vec2 s = Engine::ScreenSize();
+  return s.y > 0 ? s.x / s.y : 1.f;
+}
+
+Vec2 Camera::ViewSize() const { return {2 * orthographicSize * aspect(), 2 * orthographicSize}; }
+
+Transform::Affine Camera::WorldToScreenMatrix() const { return WorldToScreenMatrix(Engine::ScreenSize()); }
+
+Transform::Affine Camera::WorldToScreenMatrix(Vec2 screen) const {
+  float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+  float k = screen.y / (2 * size);  // pixels per world unit
+  Transform* t = transform();
+  Vec3 pos = t ? t->position() : Vec3{};
+  float rot = t ? t->rotation() * Mathf::Deg2Rad : 0.f;
+  float cs = std::cos(-rot), sn = std::sin(-rot);
+  // screen = centre + k * R(-rotation) * (world - position)
+  Affine m;
+  m.a = k * cs;
+  m.b = k * sn;
+  m.c = -k * sn;
+  m.d = k * cs;
+  m.tx = screen.x * 0.5f - (m.a * pos.x + m.c * pos.y);
+  m.ty = screen.y * 0.5f - (m.b * pos.x + m.d * pos.y);
+  return m;
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screenPixels) const {
+  Affine inv;
+  if (!Invert(WorldToScreenMatrix(), inv)) return {};
+  Vec2 w = Apply(inv, screenPixels.x, screenPixels.y);
+  return {w.x, w.y, 0};
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec3 world) const { return Apply(WorldToScreenMatrix(), world.x, world.y); }
+
+Vec2 Camera::WorldToViewportPoint(Vec3 world) const {
+  Vec2 s = Engine::ScreenSize();
+  Vec2 p = WorldToScreenPoint(world);
+  return {s.x > 0 ? p.x / s.x : 0.f, s.y > 0 ? p.y / s.y : 0.f};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec2 viewport) const {
+  Vec2 s = Engine::ScreenSize();
+  return ScreenToWorldPoint({viewport.x * s.x, viewport.y * s.y});
+}
+
+void Camera::Deserialize(const Json& f, TemplateReader& reader) {
+  Component::Deserialize(f, reader);
+  reader.Read(f, "orthographicSize", orthographicSize);
+  reader.Read(f, "backgroundColor", backgroundColor);
+  reader.Read(f, "depth", depth);
+  reader.Read(f, "clearColor", clearColor);
+  if (orthographicSize <= 0) {
+    reader.Fail("orthographicSize must be positive");
+    orthographicSize = 5;
+  }
+}
+
+// ---- the frame ----
+
+namespace detail {
+// particles.cpp: draws an emitter's particles.
+int DrawParticles(Renderer& renderer, const ParticleEmitter& emitter, const Transform::Affine& worldToScreen);
+}  // namespace detail
 
 namespace RenderSystem {
-void RenderFrame(Renderer&) {}
-void AddCollector(Collector) {}
-void DrawSprite(Renderer&, const Sprite&, const Transform::Affine&, eng::Color, bool, bool, Vec2, const Rect*) {}
-}  // namespace RenderSystem
 
+namespace {
+std::vector<Collector>& Collectors() {
+  static std::vector<Collector> collectors;
+  return collectors;
+}
+
+enum class Kind { Sprite, Particles, External };
+struct Item {
+  int layer, order;
+  float depth;
+  uint64_t sequence;
+  Kind kind;
+  const void* object;
+  size_t external;  // index into the collected world items
+};
+
+bool Before(const Item& x, const Item& y) {
+  if (x.layer != y.layer) return x.layer < y.layer;
+  if (x.order != y.order) return x.order < y.order;
+  if (x.depth != y.depth) return x.depth > y.depth;  // farther (larger z) first
+  return x.sequence < y.sequence;
+}
+
+struct MaskInfo {
+  const RectMask* mask;
+  int layer;
+  Affine world;
+};
+
+// The region of a renderer's local space it may draw in, or false for "draw nothing".
+bool MaskRegion(const SpriteRenderer& r, int layer, const Affine& world, const std::vector<MaskInfo>& masks,
+                std::vector<Rect>& region, bool& clipped) {
+  clipped = false;
+  if (r.maskInteraction == MaskInteraction::None) return true;
+  Affine inv;
+  if (!Invert(world, inv)) return false;
+  static std::vector<Rect> rects, scratch, add;
+  rects.clear();
+  for (const MaskInfo& m : masks) {
+    if (m.mask->maskGroup != r.maskGroup || m.layer != layer) continue;
+    if (r.sortingOrder < m.mask->backSortingOrder || r.sortingOrder > m.mask->frontSortingOrder) continue;
+    // The mask's rectangle seen from the sprite: axis-aligned when both turn together, which
+    // is the case for every effect here; otherwise its bounds.
+    Affine toLocal = Mul(inv, m.world);
+    Vec2 s = m.mask->size, o = m.mask->offset;
+    Vec2 c[4] = {Apply(toLocal, o.x - s.x / 2, o.y - s.y / 2), Apply(toLocal, o.x + s.x / 2, o.y - s.y / 2),
+                 Apply(toLocal, o.x + s.x / 2, o.y + s.y / 2), Apply(toLocal, o.x - s.x / 2, o.y + s.y / 2)};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    rects.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  clipped = true;
+  region.clear();
+  if (r.maskInteraction == MaskInteraction::VisibleInsideMask) {
+    // The union of the masks, as disjoint pieces (so overlaps are not drawn twice).
+    for (const Rect& m : rects) {
+      add.assign(1, m);
+      for (const Rect& have : region) {
+        Subtract(add, have, scratch);
+        add.swap(scratch);
+      }
+      region.insert(region.end(), add.begin(), add.end());
+    }
+    return !region.empty();
+  }
+  // Outside: the sprite's whole rectangle less every mask.
+  if (rects.empty()) {
+    clipped = false;
+    return true;
+  }
+  Rect local = LocalRect(*r.sprite, r.size);
+  if (r.flipX) local.x = -local.xMax();
+  if (r.flipY) local.y = -local.yMax();
+  region.assign(1, local);
+  for (const Rect& m : rects) {
+    Subtract(region, m, scratch);
+    region.swap(scratch);
+  }
+  return !region.empty();
+}
+}  // namespace
+
+void AddCollector(Collector collector) { Collectors().push_back(std::move(collector)); }
+
+const FrameStats& LastFrameStats() { return g_stats; }
+
+void DrawSprite(Renderer& renderer, const Sprite& sprite, const Transform::Affine& toScreen, eng::Color color,
+                bool flipX, bool flipY, Vec2 sizeOverride, const Rect* clip) {
+  if (!clip) {
+    DrawSpriteRegion(renderer, sprite, toScreen, color, flipX, flipY, sizeOverride, nullptr);
+    return;
+  }
+  std::vector<Rect> region{*clip};
+  DrawSpriteRegion(renderer, sprite, toScreen, color, flipX, flipY, sizeOverride, &region);
+}
+
+void RenderFrame(Renderer& renderer) {
+  g_stats = {};
+  Vec2 screen = renderer.OutputSize();
+  static std::vector<GameObject*> objects;
+  static std::vector<Item> items;
+  static std::vector<MaskInfo> masks;
+  static std::vector<DrawItem> worldItems, overlayItems;
+  objects.clear();
+  items.clear();
+  masks.clear();
+  worldItems.clear();
+  overlayItems.clear();
+
+  detail::CollectObjects(objects, false);
+  Camera* camera = nullptr;
+  Camera* anyCamera = nullptr;
+  uint64_t sequence = 0;
+  for (GameObject* o : objects) {
+    for (const auto& component : o->Components()) {
+      Component* c = component.get();
+      if (c->IsDestroyed() || !c->enabled()) continue;
+      if (auto* r = dynamic_cast<SpriteRenderer*>(c)) {
+        if (!r->sprite || r->color.a <= 0) continue;
+        items.push_back({SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder, r->transform()->position().z,
+                         sequence++, Kind::Sprite, r, 0});
+      } else if (auto* p = dynamic_cast<ParticleEmitter*>(c)) {
+        if (p->Particles().empty()) continue;
+        items.push_back({SortingLayers::IndexOf(p->sortingLayerName), p->sortingOrder, p->transform()->position().z,
+                         sequence++, Kind::Particles, p, 0});
+      } else if (auto* m = dynamic_cast<RectMask*>(c)) {
+        masks.push_back({m, SortingLayers::IndexOf(m->sortingLayerName), m->transform()->WorldMatrix()});
+      } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+        if (!anyCamera) anyCamera = cam;
+        if (o->tag == "MainCamera" && (!camera || cam->depth < camera->depth)) camera = cam;
+      }
+    }
+  }
+  if (!camera) camera = anyCamera;
+
+  renderer.SetClip(nullptr);
+  if (!camera || camera->clearColor) renderer.Clear(camera ? camera->backgroundColor : eng::Color::Black());
+  // Without a camera the world has nowhere to go; canvases still draw.
+  if (!camera) items.clear();
+  Affine worldToScreen = camera ? camera->WorldToScreenMatrix(screen) : Affine{};
+
+  for (auto& collect : Collectors()) collect(worldItems, overlayItems);
+  for (size_t i = 0; i < worldItems.size(); ++i) {
+    const DrawItem& d = worldItems[i];
+    items.push_back({d.sortingLayer, d.sortingOrder, d.depth, d.sequence, Kind::External, nullptr, i});
+  }
+  std::stable_sort(items.begin(), items.end(), Before);
+
+  static std::vector<Rect> region;
+  for (const Item& item : items) {
+    switch (item.kind) {
+      case Kind::Sprite: {
+        auto* r = static_cast<const SpriteRenderer*>(item.object);
+        Affine world = r->transform()->WorldMatrix();
+        bool clipped = false;
+        if (!MaskRegion(*r, item.layer, world, masks, region, clipped)) break;
+        DrawSpriteRegion(renderer, *r->sprite, Mul(worldToScreen, world), r->color, r->flipX, r->flipY, r->size,
+                         clipped ? &region : nullptr);
+        ++g_stats.sprites;
+        break;
+      }
+      case Kind::Particles: {
+        auto* p = static_cast<const ParticleEmitter*>(item.object);
+        g_stats.drawCalls += detail::DrawParticles(renderer, *p, worldToScreen);
+        g_stats.particles += static_cast<int>(p->Particles().size());
+        break;
+      }
+      case Kind::External:
+        if (worldItems[item.external].draw) worldItems[item.external].draw(renderer);
+        renderer.SetClip(nullptr);
+        ++g_stats.collectorItems;
+        break;
+    }
+  }
+
+  std::stable_sort(overlayItems.begin(), overlayItems.end(), [](const DrawItem& x, const DrawItem& y) {
+    if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
+    if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+    if (x.depth != y.depth) return x.depth > y.depth;
+    return x.sequence < y.sequence;
+  });
+  for (const DrawItem& d : overlayItems) {
+    if (d.draw) d.draw(renderer);
+    renderer.SetClip(nullptr);
+    ++g_stats.collectorItems;
+  }
+}
+
+}  // namespace RenderSystem
 }  // namespace eng

@@ -1,6 +1,7 @@
 // 2D rendering: textures, sprites, sprite renderers, masks, the orthographic camera,
 // particles and the named-animation player. World units are 100 pixels each by default.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/tween.h"
 
 struct SDL_Surface;
 
@@ -24,7 +26,13 @@ class Texture {
   std::string path;
   SDL_Surface* surface = nullptr;  // RGBA32, owned
   void* backendHandle = nullptr;   // the renderer's texture, made on first draw
+  // Bump after changing the surface's pixels: the renderer uploads it again on its next draw.
+  uint32_t revision = 0;
+  // Takes ownership of the surface (converted to RGBA32 when it is not).
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string path);
+  // Decodes a picture file by its file-system path (tools and tests; the game goes through
+  // Resources::LoadSprite). Answers nullptr with a log line on failure.
+  static std::shared_ptr<Texture> LoadFile(const std::string& filePath);
 };
 
 class Sprite {
@@ -39,8 +47,17 @@ class Sprite {
   Vec2 WorldSize() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }
   Rect LocalBounds() const;
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float ppu = 100);
+  // A sprite field of a template: a path, or {"path", "rect": [x, y, w, h] (pixels, y down),
+  // "pivot": [x, y], "ppu": n, "border": [l, b, r, t]}. Answers nullptr and sets `error` when the
+  // value is malformed or the picture cannot be read. Cached: equal fields share one sprite.
+  static std::shared_ptr<Sprite> FromField(const nlohmann::json& field, std::string& error);
 };
 using SpritePtr = std::shared_ptr<Sprite>;
+
+namespace Resources {
+// Drops the picture cache (Resources::ClearCache calls this).
+void ClearSpriteCache();
+}  // namespace Resources
 
 // Sorting layers, lowest drawn first. Names unknown here sort as "Default".
 namespace SortingLayers {
@@ -96,6 +113,9 @@ class Camera : public Component {
   Vec2 WorldToScreenPoint(Vec3 world) const;
   Vec2 WorldToViewportPoint(Vec3 world) const;
   Vec3 ViewportToWorldPoint(Vec2 viewport) const;
+  // World units to screen pixels (y up) for a screen of the given size (default: Engine::ScreenSize()).
+  Transform::Affine WorldToScreenMatrix() const;
+  Transform::Affine WorldToScreenMatrix(Vec2 screenSize) const;
   void Deserialize(const Json& fields, TemplateReader& reader) override;
 };
 
@@ -165,6 +185,9 @@ class AnimationPlayer : public Component {
   void Queue(const std::string& name, bool loop = false);
   void Stop();
   const std::string& Current() const { return current; }
+  // Registers a tween as part of the current animation, so Stop and the next Play kill it.
+  // Builders wrap their tweens in it: p.Track(Tweens::Scale(p.Part("Body"), 1.1f, 0.3f)).
+  TweenPtr Track(TweenPtr tween);
   bool IsPlaying() const { return !current.empty(); }
   std::function<void(const std::string&)> onComplete;  // each time a non-looping one ends
 
@@ -187,6 +210,9 @@ class AnimationPlayer : public Component {
   bool currentLoops = false;
   float remaining = 0;
   std::vector<std::pair<std::string, bool>> queue;
+  std::vector<std::weak_ptr<Tween>> tracked;
+  void Start(const std::string& name, bool loop);
+  void KillTracked();
 };
 
 // The drawing back end (hardware window or headless software surface).
@@ -208,10 +234,17 @@ class Renderer {
   virtual void Present() = 0;
   // Reads the last frame (RGBA) and writes a PNG; answers false with a log line on failure.
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+  // The frame drawn so far as RGBA bytes, rows from the top (tests and golden images).
+  virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    (void)rgba, (void)width, (void)height;
+    return false;
+  }
 };
 
 // Draws the whole frame: every camera's world renderers (sorted by layer, order, z), then
-// canvases in their sorting. Called by the engine loop.
+// canvases in their sorting. Called by the engine loop. It does not present: the loop calls
+// Renderer::Present after it, and a screenshot is taken between the two (a hardware renderer's
+// back buffer is undefined once presented).
 namespace RenderSystem {
 void RenderFrame(Renderer& renderer);
 // Registration of extra drawables (the UI toolkit registers its canvases here).
@@ -225,8 +258,16 @@ struct DrawItem {
 using Collector = std::function<void(std::vector<DrawItem>& worldItems, std::vector<DrawItem>& overlayItems)>;
 void AddCollector(Collector collector);
 // Helpers for other drawables.
+// `toScreen` maps the sprite's local units (world units around its pivot) to screen pixels.
+// `clip`, when given, is a rectangle in those same local units: only the part inside is drawn.
+// A size override stretches the sprite, nine-sliced when it has a border.
 void DrawSprite(Renderer& renderer, const Sprite& sprite, const Transform::Affine& toScreen, eng::Color color,
                 bool flipX = false, bool flipY = false, Vec2 sizeOverride = {}, const Rect* clip = nullptr);
+// What the last RenderFrame drew (tests, benchmarks).
+struct FrameStats {
+  int sprites = 0, particles = 0, collectorItems = 0, drawCalls = 0;
+};
+const FrameStats& LastFrameStats();
 }  // namespace RenderSystem
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // The window back end and its headless twin. Engine::Init picks one.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ void Close();
 // Feeds Input; answers false once the user asked to quit.
 bool PumpEvents();
 bool IsVisible();  // false while hidden or minimised: the loop draws nothing then
+// Whether presenting waits for the display (the loop then need not sleep to hold the rate).
+bool HasVsync();
+// Called with true when the window loses focus (the app goes to the background) and false when
+// it comes back. Engine::Init points this at the engine's pause listeners.
+void SetPauseHandler(std::function<void(bool paused)> handler);
 }  // namespace Window
 
 // Software renderer onto an RGBA surface of the given pixel size (headless runs, tests, PNGs).
