@@ -31,10 +31,16 @@ class Canvas : public Component {
   bool isRootCanvas() const;
   float scaleFactor() const;  // screen pixels per canvas unit
   Canvas* rootCanvas() const;
-  // Screen pixels <-> this canvas's root space.
+  // Screen pixels <-> this canvas's root space: the root canvas's local space, in canvas units
+  // with the origin at its pivot (the centre of the screen), as its children are placed.
   Vec2 ScreenToCanvas(Vec2 screen) const;
   Vec2 CanvasToScreen(Vec2 canvasPoint) const;
+  // Sizes a root canvas to the screen now (the UI does it once a frame before layout).
+  void UpdateRootRect();
   void Deserialize(const Json& fields, TemplateReader& reader) override;
+
+ protected:
+  void OnEnable() override;
 };
 
 class CanvasGroup : public Component {
@@ -51,14 +57,22 @@ class Graphic : public Component {
  public:
   eng::Color color;
   bool raycastTarget = true;
+  // Multiplied into `color` when drawing; buttons' colour transitions set it, so the tint
+  // never overwrites the colour a screen gave the element.
+  eng::Color tint{1, 1, 1, 1};
   RectTransform* rectTransform() const;
   // The alpha after canvas groups above multiply in.
   float EffectiveAlpha() const;
   void Deserialize(const Json& fields, TemplateReader& reader) override;
+  // Engine side: draws the element in screen pixels, with the canvas-group alpha folded in.
+  virtual void DrawUI(Renderer& renderer, float groupAlpha);
+  // Engine side: whether a screen point lies on the element (its rect by default).
+  virtual bool HitTest(Vec2 screen) const;
 };
 
 class Image : public Graphic {
  public:
+  void DrawUI(Renderer& renderer, float groupAlpha) override;
   enum class Type { Simple, Sliced, Filled, Tiled };
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
   SpritePtr sprite;
@@ -71,6 +85,8 @@ class Image : public Graphic {
   void SetNativeSize();  // size = sprite pixels (reference units)
   void Deserialize(const Json& fields, TemplateReader& reader) override;
 };
+
+struct ShapedText;  // text_shaper.h
 
 class Text : public Graphic {
  public:
@@ -88,6 +104,18 @@ class Text : public Graphic {
   void SetText(const std::string& value) { text = value; }
   Vec2 PreferredSize() const;  // of the current text, unwrapped width
   void Deserialize(const Json& fields, TemplateReader& reader) override;
+  void DrawUI(Renderer& renderer, float groupAlpha) override;
+  // The pixel size the text is drawn at now (after best fit), 0 before the first draw.
+  int RenderedPixelSize() const { return shapedPixels; }
+
+ private:
+  // The shaped picture is shared through the shaper's cache; a text keeps its own alive and
+  // lets go of it when anything it was shaped from changes.
+  std::shared_ptr<const ShapedText> shaped;
+  std::string shapedKey;
+  std::string fitKey;
+  int fitPixels = 0;
+  int shapedPixels = 0;
 };
 
 // Clips its children's drawing and hits to its rectangle (scroll viewports).
@@ -224,6 +252,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
  private:
   bool dragging = false;
   Vec2 dragStartContent, dragStartPointer;
+  Vec2 lastPosition;      // content position at the last report
+  bool reported = false;  // the first frame only records the position
 };
 
 // Vertical recycling list: only the rows that are visible exist; rows scrolled out are reused.
@@ -255,10 +285,12 @@ class RecyclingList : public Component, public IBeginDragHandler, public IDragHa
 
  protected:
   void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   void Refresh();
   float offset = 0, velocity = 0;
+  float dragStartY = 0, dragStartOffset = 0, lastOffset = 0;
   bool dragging = false;
   struct Row { int index; GameObject* cell; };
   std::vector<Row> rows;

@@ -1,10 +1,213 @@
-// Images: simple, sliced and filled sprites, or plain colour rectangles.
+// Images: simple, sliced, tiled and filled sprites, or plain colour rectangles.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render.h"
 #include "platform/ui.h"
+#include "platform/ui_internal.h"
 
 namespace eng {
 
-void Image::SetNativeSize() {}
-void Image::Deserialize(const Json&, TemplateReader&) {}
+namespace {
+
+// Local-space triangles with sprite fractions (0..1 over the sprite's rect, y up).
+struct Mesh {
+  std::vector<Vec2> pos, frac;
+  std::vector<int> indices;
+  void Quad(Rect r, Rect f) {
+    if (r.w <= 0 || r.h <= 0) return;
+    int base = static_cast<int>(pos.size());
+    pos.insert(pos.end(), {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}});
+    frac.insert(frac.end(), {{f.x, f.y}, {f.x, f.yMax()}, {f.xMax(), f.yMax()}, {f.xMax(), f.y}});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+};
+
+Vec2 RayToBox(Rect r, Vec2 c, Vec2 d) {
+  float t = 1e30f;
+  if (d.x > 1e-6f) t = std::min(t, (r.xMax() - c.x) / d.x);
+  if (d.x < -1e-6f) t = std::min(t, (r.x - c.x) / d.x);
+  if (d.y > 1e-6f) t = std::min(t, (r.yMax() - c.y) / d.y);
+  if (d.y < -1e-6f) t = std::min(t, (r.y - c.y) / d.y);
+  if (t > 1e29f) t = 0;
+  return c + d * t;
+}
+
+// A wedge of the rect seen from `centre`, from angle a0 sweeping `sweep` radians (signed).
+void Wedge(Mesh& mesh, Rect r, Vec2 centre, float a0, float sweep) {
+  if (std::fabs(sweep) < 1e-5f) return;
+  const float twoPi = 2 * Mathf::Pi;
+  float sign = sweep < 0 ? -1.f : 1.f;
+  float span = std::min(std::fabs(sweep), twoPi);
+  std::vector<std::pair<float, Vec2>> points;
+  points.push_back({0.f, RayToBox(r, centre, {std::cos(a0), std::sin(a0)})});
+  Vec2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+  for (Vec2 k : corners) {
+    Vec2 d = k - centre;
+    if (d.Length() < 1e-4f) continue;
+    float off = (std::atan2(d.y, d.x) - a0) * sign;
+    off = std::fmod(off, twoPi);
+    if (off < 0) off += twoPi;
+    if (off > 1e-5f && off < span - 1e-5f) points.push_back({off, k});
+  }
+  float a1 = a0 + sign * span;
+  points.push_back({span, RayToBox(r, centre, {std::cos(a1), std::sin(a1)})});
+  std::sort(points.begin(), points.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  int base = static_cast<int>(mesh.pos.size());
+  mesh.pos.push_back(centre);
+  for (auto& p : points) mesh.pos.push_back(p.second);
+  for (size_t i = 0; i < mesh.pos.size() - base; ++i) {
+    Vec2 p = mesh.pos[base + i];
+    mesh.frac.push_back({(p.x - r.x) / r.w, (p.y - r.y) / r.h});
+  }
+  for (size_t i = 1; i + 1 < points.size() + 1; ++i)
+    mesh.indices.insert(mesh.indices.end(), {base, base + static_cast<int>(i), base + static_cast<int>(i) + 1});
+}
+
+Rect FitAspect(Rect r, float aspect) {
+  if (aspect <= 0 || r.w <= 0 || r.h <= 0) return r;
+  if (r.w / r.h > aspect) {
+    float w = r.h * aspect;
+    return {r.x + (r.w - w) * 0.5f, r.y, w, r.h};
+  }
+  float h = r.w / aspect;
+  return {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
+}
+
+void BuildFilled(Mesh& mesh, const Image& img, Rect r) {
+  float f = Mathf::Clamp01(img.fillAmount);
+  if (f <= 0) return;
+  const float deg = Mathf::Deg2Rad;
+  switch (img.fillMethod) {
+    case Image::FillMethod::Horizontal:
+      if (img.fillOrigin == 1) mesh.Quad({r.xMax() - r.w * f, r.y, r.w * f, r.h}, {1 - f, 0, f, 1});
+      else mesh.Quad({r.x, r.y, r.w * f, r.h}, {0, 0, f, 1});
+      return;
+    case Image::FillMethod::Vertical:
+      if (img.fillOrigin == 1) mesh.Quad({r.x, r.yMax() - r.h * f, r.w, r.h * f}, {0, 1 - f, 1, f});
+      else mesh.Quad({r.x, r.y, r.w, r.h * f}, {0, 0, 1, f});
+      return;
+    default: break;
+  }
+  if (f >= 1) {
+    mesh.Quad(r, {0, 0, 1, 1});
+    return;
+  }
+  int o = ((img.fillOrigin % 4) + 4) % 4;
+  float dir = img.fillClockwise ? -1.f : 1.f;
+  if (img.fillMethod == Image::FillMethod::Radial360) {
+    // Origins: bottom, right, top, left.
+    const float starts[4] = {-90, 0, 90, 180};
+    Wedge(mesh, r, r.Center(), starts[o] * deg, dir * f * 2 * Mathf::Pi);
+  } else if (img.fillMethod == Image::FillMethod::Radial180) {
+    // Origins: bottom, left, top, right edge; clockwise starts at the edge's left-hand end.
+    const Vec2 centres[4] = {{r.Center().x, r.y}, {r.x, r.Center().y}, {r.Center().x, r.yMax()}, {r.xMax(), r.Center().y}};
+    const float cwStarts[4] = {180, 90, 0, -90};
+    float start = img.fillClockwise ? cwStarts[o] : cwStarts[o] - 180;
+    Wedge(mesh, r, centres[o], start * deg, dir * f * Mathf::Pi);
+  } else {
+    // Radial90 origins: bottom-left, top-left, top-right, bottom-right corner.
+    const Vec2 centres[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+    const float cwStarts[4] = {90, 0, -90, 180};
+    float start = img.fillClockwise ? cwStarts[o] : cwStarts[o] - 90;
+    Wedge(mesh, r, centres[o], start * deg, dir * f * Mathf::Pi * 0.5f);
+  }
+}
+
+void BuildSliced(Mesh& mesh, const Sprite& s, Rect r) {
+  // Borders are in sprite pixels, which are reference units on the canvas.
+  float l = s.border[0], b = s.border[1], rt = s.border[2], t = s.border[3];
+  float sx = (l + rt > r.w && l + rt > 0) ? r.w / (l + rt) : 1;
+  float sy = (b + t > r.h && b + t > 0) ? r.h / (b + t) : 1;
+  float xs[4] = {r.x, r.x + l * sx, r.xMax() - rt * sx, r.xMax()};
+  float ys[4] = {r.y, r.y + b * sy, r.yMax() - t * sy, r.yMax()};
+  float fw = s.rect.w > 0 ? s.rect.w : 1, fh = s.rect.h > 0 ? s.rect.h : 1;
+  float us[4] = {0, l / fw, 1 - rt / fw, 1};
+  float vs[4] = {0, b / fh, 1 - t / fh, 1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      mesh.Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+}
+
+void BuildTiled(Mesh& mesh, const Sprite& s, Rect r) {
+  float tw = std::max(1.f, s.rect.w), th = std::max(1.f, s.rect.h);
+  int nx = static_cast<int>(std::ceil(r.w / tw)), ny = static_cast<int>(std::ceil(r.h / th));
+  if (nx * ny > 4096) {  // a tiny sprite over a huge rect: draw it stretched rather than stall
+    mesh.Quad(r, {0, 0, 1, 1});
+    return;
+  }
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      float w = std::min(tw, r.w - i * tw), h = std::min(th, r.h - j * th);
+      mesh.Quad({r.x + i * tw, r.y + j * th, w, h}, {0, 0, w / tw, h / th});
+    }
+}
+
+}  // namespace
+
+void Image::DrawUI(Renderer& renderer, float groupAlpha) {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  Color c = ui::Premix(*this, groupAlpha);
+  if (c.a <= 0) return;
+  Rect r = rt->rect();
+  Mesh mesh;
+  const Sprite* s = sprite.get();
+  float aspect = s && s->rect.h > 0 ? s->rect.w / s->rect.h : 0;
+  switch (type) {
+    case Type::Simple:
+      mesh.Quad(preserveAspect ? FitAspect(r, aspect) : r, {0, 0, 1, 1});
+      break;
+    case Type::Sliced:
+      if (s) BuildSliced(mesh, *s, r);
+      else mesh.Quad(r, {0, 0, 1, 1});
+      break;
+    case Type::Tiled:
+      if (s) BuildTiled(mesh, *s, r);
+      else mesh.Quad(r, {0, 0, 1, 1});
+      break;
+    case Type::Filled:
+      BuildFilled(mesh, *this, preserveAspect ? FitAspect(r, aspect) : r);
+      break;
+  }
+  if (mesh.indices.empty()) return;
+  Transform::Affine m = rt->WorldMatrix();
+  Texture* tex = s && s->texture ? s->texture.get() : nullptr;
+  float tw = tex && tex->width > 0 ? static_cast<float>(tex->width) : 1;
+  float th = tex && tex->height > 0 ? static_cast<float>(tex->height) : 1;
+  std::vector<Renderer::Vertex> v(mesh.pos.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    v[i].position = m.Apply(mesh.pos[i]).xy();
+    v[i].color = c;
+    if (tex) {
+      Vec2 f = mesh.frac[i];
+      v[i].uv = {(s->rect.x + f.x * s->rect.w) / tw, (s->rect.y + (1 - f.y) * s->rect.h) / th};
+    }
+  }
+  renderer.DrawGeometry(tex, v.data(), static_cast<int>(v.size()), mesh.indices.data(),
+                        static_cast<int>(mesh.indices.size()));
+}
+
+void Image::SetNativeSize() {
+  RectTransform* rt = rectTransform();
+  if (!rt || !sprite) return;
+  rt->SetSizeWithCurrentAnchors({sprite->rect.w, sprite->rect.h});
+}
+
+void Image::Deserialize(const Json& fields, TemplateReader& reader) {
+  Graphic::Deserialize(fields, reader);
+  static const char* const types[] = {"Simple", "Sliced", "Filled", "Tiled"};
+  static const char* const methods[] = {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
+  reader.Read(fields, "sprite", sprite);
+  ui::ReadEnum(reader, fields, "type", types, type);
+  ui::ReadEnum(reader, fields, "fillMethod", methods, fillMethod);
+  reader.Read(fields, "fillAmount", fillAmount);
+  reader.Read(fields, "fillOrigin", fillOrigin);
+  reader.Read(fields, "fillClockwise", fillClockwise);
+  reader.Read(fields, "preserveAspect", preserveAspect);
+}
+
 REGISTER_COMPONENT(Image);
 
 }  // namespace eng

@@ -1,10 +1,129 @@
-// Texts.
+// Texts: laid out and shaped once into a white texture (text_shaper), tinted when drawn.
+#include <cmath>
+
+#include "platform/render.h"
+#include "platform/text_shaper.h"
 #include "platform/ui.h"
+#include "platform/ui_internal.h"
 
 namespace eng {
 
-Vec2 Text::PreferredSize() const { return {}; }
-void Text::Deserialize(const Json&, TemplateReader&) {}
+namespace {
+
+float CanvasScale(const Component& c) {
+  Canvas* canvas = c.GetComponentInParent<Canvas>();
+  float s = canvas ? canvas->scaleFactor() : 1;
+  return s > 0 ? s : 1;
+}
+
+int ToPixels(float units, float scale) { return std::max(1, static_cast<int>(std::lround(units * scale))); }
+
+}  // namespace
+
+void Text::DrawUI(Renderer& renderer, float groupAlpha) {
+  RectTransform* rt = rectTransform();
+  if (!rt || text.empty()) return;
+  Color fillColor = ui::Premix(*this, groupAlpha);
+  if (fillColor.a <= 0) return;
+  const float s = CanvasScale(*this);
+  const Rect r = rt->rect();
+  const int index = static_cast<int>(alignment);
+  const int h = index % 3, v = index / 3;  // h: left, centre, right; v: top, middle, bottom
+
+  // Shaped at the pixel size the canvas shows it at, so glyphs land on whole pixels.
+  TextRequest req;
+  req.text = text;
+  req.face = font;
+  req.bold = bold;
+  req.align = h;
+  req.wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(r.w * s))) : 0;
+  req.outline = (outlineColor.a > 0 && outlineWidth > 0) ? ToPixels(outlineWidth, s) : 0;
+  req.pixelSize = ToPixels(fontSize, s);
+  if (bestFit) {
+    std::string key = req.Key() + "|" + std::to_string(r.w) + "x" + std::to_string(r.h) + "|" + std::to_string(minSize);
+    if (key != fitKey) {
+      // The largest pixel size between minSize and fontSize whose layout fits the rect.
+      int lo = std::min(ToPixels(minSize, s), req.pixelSize), hi = req.pixelSize;
+      const float maxW = r.w * s + 0.5f, maxH = r.h * s + 0.5f;
+      auto fits = [&](int px) {
+        TextRequest t = req;
+        t.pixelSize = px;
+        Vec2 size = TextShaper::Measure(t);
+        return size.x <= maxW && size.y <= maxH;
+      };
+      int best = lo;
+      if (fits(hi)) best = hi;
+      else {
+        while (lo < hi - 1) {
+          int mid = (lo + hi) / 2;
+          if (fits(mid)) lo = mid;
+          else hi = mid;
+        }
+        best = lo;
+      }
+      fitKey = key;
+      fitPixels = best;
+    }
+    req.pixelSize = fitPixels;
+  }
+  std::string key = req.Key();
+  if (key != shapedKey || !shaped) {
+    shaped.reset();  // let go of the old picture first: it is freed when no one else shows it
+    shaped = TextShaper::Shape(req);
+    shapedKey = std::move(key);
+  }
+  shapedPixels = req.pixelSize;
+  if (!shaped || !shaped->fill) return;
+
+  const float o = static_cast<float>(req.outline) / s;
+  const float qw = shaped->pixelSize.x / s, qh = shaped->pixelSize.y / s;
+  float qx = h == 0 ? r.x - o : h == 1 ? r.x + (r.w - qw) * 0.5f : r.xMax() - qw + o;
+  float qy = v == 0 ? r.yMax() - qh + o : v == 1 ? r.y + (r.h - qh) * 0.5f : r.y - o;
+  Transform::Affine m = rt->WorldMatrix();
+  if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
+    // Unrotated: snap the picture to whole screen pixels so it stays crisp.
+    Vec3 p = m.Apply({qx, qy, 0});
+    m.tx += std::round(p.x) - p.x;
+    m.ty += std::round(p.y) - p.y;
+  }
+  const Rect quad{qx, qy, qw, qh};
+  if (shaped->outline) {
+    Color oc = outlineColor;
+    oc.a *= fillColor.a;
+    ui::DrawLocalQuad(renderer, shaped->outline.get(), m, quad, {}, oc);
+  }
+  ui::DrawLocalQuad(renderer, shaped->fill.get(), m, quad, {}, fillColor);
+}
+
+Vec2 Text::PreferredSize() const {
+  if (text.empty()) return {};
+  const float s = CanvasScale(*this);
+  TextRequest req;
+  req.text = text;
+  req.face = font;
+  req.bold = bold;
+  req.pixelSize = ToPixels(fontSize, s);
+  req.outline = (outlineColor.a > 0 && outlineWidth > 0) ? ToPixels(outlineWidth, s) : 0;
+  Vec2 px = TextShaper::Measure(req);
+  return {px.x / s, px.y / s};
+}
+
+void Text::Deserialize(const Json& fields, TemplateReader& reader) {
+  Graphic::Deserialize(fields, reader);
+  static const char* const aligns[] = {"TopLeft", "Top", "TopRight", "Left", "Center", "Right",
+                                       "BottomLeft", "Bottom", "BottomRight"};
+  reader.Read(fields, "text", text);
+  reader.Read(fields, "fontSize", fontSize);
+  reader.Read(fields, "font", font);
+  ui::ReadEnum(reader, fields, "alignment", aligns, alignment);
+  reader.Read(fields, "wrap", wrap);
+  reader.Read(fields, "bestFit", bestFit);
+  reader.Read(fields, "minSize", minSize);
+  reader.Read(fields, "bold", bold);
+  reader.Read(fields, "outlineColor", outlineColor);
+  reader.Read(fields, "outlineWidth", outlineWidth);
+}
+
 REGISTER_COMPONENT(Text);
 
 }  // namespace eng
