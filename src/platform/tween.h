@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -113,6 +114,9 @@ class Sequence : public Tween {
   std::vector<Entry> entries;
   float lastAppendStart = 0;
   float cursor = 0;  // end of the appended timeline
+  // Playback state: the timeline position last applied and the loop pass it belonged to.
+  float position = 0;
+  int lastPass = -1;
 };
 
 class Transform;
