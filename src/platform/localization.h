@@ -10,6 +10,8 @@
 
 namespace eng {
 
+using Json = nlohmann::json;  // as in template.h; object.h only forward-declares it
+
 namespace Localization {
 // Given a file name ("Localization", "French", ...), answers the file's bytes, or nothing.
 using LoadFunction = std::function<std::optional<std::string>(const std::string& name)>;

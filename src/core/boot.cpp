@@ -1,0 +1,82 @@
+#include "core/boot.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/application_start.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/os.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+
+namespace plv {
+
+namespace {
+eng::Engine::HookToken s_quitHook = 0;
+bool s_booted = false;
+}  // namespace
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/plivane";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/plivane";
+  return "plivane-data";
+}
+
+bool Boot(const BootOptions& options) {
+  std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    eng::Log::Error("plivane: cannot create the data dir " + dataDir + ": " + ec.message());
+    return false;
+  }
+  eng::OS::SetDataDir(dataDir);
+  if (!options.language.empty()) eng::OS::SetDeviceLanguage(options.language);
+  if (options.hasSeed) eng::Random::Seed(options.seed);
+
+  eng::Store::Install(eng::OpenSqliteStore(dataDir + "/profile.db"));
+  if (options.installSignalSaves) eng::Store::InstallSignalSaves();
+
+  eng::EngineOptions engineOptions;
+  engineOptions.headless = options.headless;
+  engineOptions.width = options.width;
+  engineOptions.height = options.height;
+  engineOptions.assetsRoot = options.assetsRoot;
+  if (!eng::Engine::Init(engineOptions)) {
+    eng::Log::Error("plivane: the engine could not start");
+    return false;
+  }
+  if (!options.assetsRoot.empty()) eng::Resources::SetRoot(options.assetsRoot);
+
+  if (!s_booted) {
+    s_booted = true;
+    // Phones kill apps in the background without a quit: save on the way there.
+    eng::Engine::AddPauseListener([](bool paused) {
+      if (paused) eng::Store::Get().Save();
+    });
+  }
+  // A SIGINT/SIGTERM only sets a flag; quit through the normal path, which saves.
+  if (s_quitHook) eng::Engine::RemoveHook(s_quitHook);
+  s_quitHook = eng::Engine::AddHook(eng::Engine::Phase::BeforeUpdate, [] {
+    if (eng::Store::QuitRequested()) eng::Engine::Quit();
+  });
+
+  ApplicationStart::OnStartBeforeSceneLoad();
+  eng::SceneManager::LoadScene(options.firstScene);
+  return true;
+}
+
+void ShutdownGame() {
+  eng::Store::Get().Save();
+  if (s_quitHook) {
+    eng::Engine::RemoveHook(s_quitHook);
+    s_quitHook = 0;
+  }
+  eng::SceneManager::UnloadAll();
+  eng::Engine::Shutdown();
+}
+
+}  // namespace plv

@@ -1,0 +1,51 @@
+// The persistent controller of the first scene: holds the shared services (run-time record,
+// audio, level catalogue), picks the first screen and, side by side, asks for consent before
+// the advertisement SDKs start.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/level_data.h"
+#include "platform/object.h"
+#include "platform/template.h"
+
+namespace plv {
+
+class MusicManager;
+class GameConfig;
+
+enum class SceneType : int { StartLoading = 0, MainHome = 1, GamePlay = 2 };
+
+class GameController : public eng::Component {
+ public:
+  static GameController* Instance();  // the first one made
+
+  eng::Ref<MusicManager> musicManager;
+  std::shared_ptr<DataContain> dataContain = std::make_shared<DataContain>();
+  std::shared_ptr<LevelDatabase> levelDatabase = std::make_shared<LevelDatabase>();
+  std::string levelDatabasePath = "Data/LevelDatabase.json";
+  SceneType currentScene = SceneType::StartLoading;
+  bool isTest = false;
+  bool canShowAppOpen = true;
+
+  // Starts the advertisement controller, then switches the engine log off for the run.
+  void Init();
+  void SetUserProperties() {}  // the online-services starter calls it once analytics is ready
+  void InitCheckInternet() {}
+  void ShowPanelPermissionSetting(int) {}
+  void ShowTotalPumpkin() {}
+
+  // Tests: the scene the first start chose ("" before Start).
+  const std::string& FirstScene() const { return firstScene; }
+
+  void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  std::string firstScene;
+};
+
+}  // namespace plv

@@ -1,0 +1,51 @@
+// The level catalogue: one LevelData per level, in shown order (entry k has showId k + 1, so
+// the level after one is the entry at its showId; callers check that index exists).
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render.h"
+
+namespace plv {
+
+struct LevelData {
+  int id = 0;                // keys the level asset, analytics and the once-only flags
+  int showId = 0;            // the shown number; keys the level status
+  std::string demoImage;     // resource path of the finished picture
+  int totalSticker = 0;
+  std::string name;          // localisation key of the level's name
+  int backgroundId = 1;
+  int playTime = 180;        // seconds
+  // The finished picture, loaded on first use (nullptr when it cannot be read).
+  eng::SpritePtr DemoSprite() const;
+  bool operator==(const LevelData& o) const {
+    return id == o.id && showId == o.showId && demoImage == o.demoImage && totalSticker == o.totalSticker &&
+           name == o.name && backgroundId == o.backgroundId && playTime == o.playTime;
+  }
+};
+
+class LevelDatabase {
+ public:
+  std::vector<LevelData> listLevelData;
+
+  // Reads the catalogue asset; bad entries are skipped with a log line. Accepts a list, or an
+  // object holding it under "listLevelData" (or "levels").
+  static std::shared_ptr<LevelDatabase> Load(const std::string& resourcePath);
+  static std::shared_ptr<LevelDatabase> Parse(const std::string& name, const std::string& json);
+
+  // The entry at an index, or nothing past either end.
+  std::optional<LevelData> At(int index) const;
+  // The level after `level` (the entry at its showId), or nothing after the last one.
+  std::optional<LevelData> Next(const LevelData& level) const { return At(level.showId); }
+  std::optional<LevelData> FindById(int id) const;
+};
+
+// Holder of the gift database (item icons and animations), which the screens define.
+class GiftDatabase;
+struct DataContain {
+  std::shared_ptr<GiftDatabase> giftDatabase;
+};
+
+}  // namespace plv
