@@ -30,6 +30,8 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path);
 std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);
 std::optional<std::string> LoadText(const std::string& path);  // whole file, bytes as they are
 void ClearCache();  // tests
+// Other caches of loaded assets (pictures, sounds) register here to be cleared with ClearCache.
+void AddCacheClearer(std::function<void()> clear);
 }  // namespace Resources
 
 // The asynchronous asset store: reads on a worker thread, answers on the main thread in a

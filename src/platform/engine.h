@@ -55,7 +55,17 @@ void SetSafeArea(Rect area);   // headless and tests
 void SetScreenSize(Vec2 size); // headless and tests
 
 // Called when the app goes to the background or comes back (window focus on a desktop).
+// Listeners belong to one run: Shutdown forgets them (hooks, by contrast, stay: subsystems
+// add those once per process).
 void AddPauseListener(std::function<void(bool paused)> listener);
+// The back end reports going to the background (true) or coming back (false); repeated
+// reports of the same state are ignored.
+void NotifyPause(bool paused);
+bool IsPaused();
+
+// Drawing can be switched off for headless runs that never look at a frame.
+void SetRenderingEnabled(bool enabled);
+bool RenderingEnabled();
 }  // namespace Engine
 
 }  // namespace eng

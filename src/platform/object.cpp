@@ -1,68 +1,1088 @@
-// STUB: filled in shortly.
+// Scene objects, components and their lifecycle; transforms and rect transforms.
+//
+// The lists here hold raw pointers into live objects. They stay valid because nothing is freed
+// during a frame: destroyed objects go to a graveyard that is emptied after the frame (or at
+// once, outside a frame). Lists touched while they are iterated use tombstones (nullptr) and
+// are compacted between passes.
 #include "platform/object.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
 #include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/object_internal.h"
+#include "platform/routine_internal.h"
+#include "platform/scene.h"
+#include "platform/time.h"
 
 namespace eng {
-class ObjectSystem {};
-static uint64_t g_nextId = 1;
-Object::Object() : instanceId(g_nextId++) {}
+
+namespace {
+
+struct Queued {
+  std::weak_ptr<Object> weak;
+  Component* raw = nullptr;
+};
+struct DelayedDestroy {
+  std::weak_ptr<Object> weak;
+  GameObject* raw = nullptr;
+  double due = 0;
+};
+
+struct State {
+  std::vector<Component*> enabled;  // enabled and active components (not transforms)
+  size_t enabledTombstones = 0;
+  std::vector<Component*> invokeOwners;  // components with delayed or repeating calls
+  size_t invokeTombstones = 0;
+  int iterating = 0;  // > 0 while a pass walks the lists
+  std::vector<Queued> startQueue;
+  std::vector<std::weak_ptr<Object>> pendingObjects;
+  std::vector<std::weak_ptr<Object>> pendingComponents;
+  std::vector<DelayedDestroy> delayedDestroys;
+  std::vector<std::shared_ptr<Object>> graveyard;
+  bool inFrame = false;
+  uint64_t nextInvokeId = 1;
+};
+State g;
+
+std::atomic<uint64_t> g_nextInstanceId{1};
+
+bool IsTransform(const Component* c) { return c->gameObject() && c->gameObject()->transform() == c; }
+
+std::string Describe(const Component* c) {
+  std::string type = typeid(*c).name();
+  return c->gameObject() ? c->gameObject()->name + " (" + type + ")" : type;
+}
+
+template <class Fn>
+void Guarded(const Component* c, const char* hook, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(hook) + " of " + Describe(c) + " threw: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(hook) + " of " + Describe(c) + " threw");
+  }
+}
+
+struct IterationScope {
+  IterationScope() { ++g.iterating; }
+  ~IterationScope() { --g.iterating; }
+};
+
+// Pre-order list of a subtree, strong references so that hooks may destroy anything.
+void CollectSubtree(GameObject* root, std::vector<std::shared_ptr<GameObject>>& out, bool onlyActiveSelf) {
+  out.push_back(std::static_pointer_cast<GameObject>(root->shared_from_this()));
+  for (Transform* child : root->transform()->Children()) {
+    GameObject* o = child->gameObject();
+    if (onlyActiveSelf && !o->activeSelf()) continue;
+    CollectSubtree(o, out, onlyActiveSelf);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The object system.
+
+void ObjectSystem::CompactLists() {
+  if (g.iterating > 0) return;
+  if (g.enabledTombstones > 0) {
+    size_t out = 0;
+    for (Component* c : g.enabled)
+      if (c) {
+        c->updateSlot = static_cast<int>(out);
+        g.enabled[out++] = c;
+      }
+    g.enabled.resize(out);
+    g.enabledTombstones = 0;
+  }
+  if (g.invokeTombstones > 0) {
+    size_t out = 0;
+    for (Component* c : g.invokeOwners)
+      if (c) {
+        c->invokeSlot = static_cast<int>(out);
+        g.invokeOwners[out++] = c;
+      }
+    g.invokeOwners.resize(out);
+    g.invokeTombstones = 0;
+  }
+}
+
+std::shared_ptr<GameObject> ObjectSystem::NewDetached(const std::string& name, bool rectTransform) {
+  std::shared_ptr<GameObject> object(new GameObject());
+  object->name = name;
+  std::shared_ptr<Transform> t = rectTransform ? std::make_shared<RectTransform>() : std::make_shared<Transform>();
+  t->owner = object.get();
+  t->awoken = true;
+  t->started = true;
+  object->transformComponent = t.get();
+  object->components.push_back(std::move(t));
+  return object;
+}
+
+void ObjectSystem::SetSceneRecursive(GameObject* object, Scene* scene) {
+  object->owningScene = scene;
+  for (Transform* child : object->transformComponent->children) SetSceneRecursive(child->owner, scene);
+}
+
+void ObjectSystem::Attach(const std::shared_ptr<GameObject>& object, Transform* parent, Scene* scene) {
+  if (parent) {
+    object->transformComponent->parentTransform = parent;
+    parent->children.push_back(object->transformComponent);
+    parent->owner->ownedChildren.push_back(object);
+    SetSceneRecursive(object.get(), parent->owner->owningScene);
+  } else {
+    if (!scene) scene = SceneManager::ActiveScene();
+    object->transformComponent->parentTransform = nullptr;
+    scene->roots.push_back(object);
+    SetSceneRecursive(object.get(), scene);
+  }
+}
+
+std::shared_ptr<GameObject> ObjectSystem::Unlink(GameObject* object) {
+  std::shared_ptr<GameObject> self;
+  Transform* t = object->transformComponent;
+  if (Transform* parent = t->parentTransform) {
+    std::erase(parent->children, t);
+    auto& owned = parent->owner->ownedChildren;
+    for (auto it = owned.begin(); it != owned.end(); ++it)
+      if (it->get() == object) {
+        self = std::move(*it);
+        owned.erase(it);
+        break;
+      }
+    t->parentTransform = nullptr;
+  } else if (Scene* scene = object->owningScene) {
+    auto& roots = scene->roots;
+    for (auto it = roots.begin(); it != roots.end(); ++it)
+      if (it->get() == object) {
+        self = std::move(*it);
+        roots.erase(it);
+        break;
+      }
+  }
+  if (self) SetSceneRecursive(object, nullptr);
+  return self;
+}
+
+void ObjectSystem::MoveRoot(GameObject* root, Scene& to) {
+  if (root->owningScene == &to) return;
+  auto self = Unlink(root);
+  if (!self) return;
+  to.roots.push_back(self);
+  SetSceneRecursive(root, &to);
+}
+
+void ObjectSystem::AwakeComponent(Component* c) {
+  if (c->awoken) return;
+  c->awoken = true;
+  Guarded(c, "Awake", [c] { c->Awake(); });
+}
+
+void ObjectSystem::EnableComponent(Component* c) {
+  if (!c->awoken) AwakeComponent(c);
+  // Awake may have disabled, deactivated or destroyed it.
+  if (c->enabledCalled || !c->enabledSelf || c->destroyed || !c->owner || !c->owner->activeInHierarchy()) return;
+  c->enabledCalled = true;
+  if (!IsTransform(c)) {
+    c->updateSlot = static_cast<int>(g.enabled.size());
+    g.enabled.push_back(c);
+    if (!c->started && !c->startQueued) {
+      c->startQueued = true;
+      g.startQueue.push_back({c->weak_from_this(), c});
+    }
+  }
+  Guarded(c, "OnEnable", [c] { c->OnEnable(); });
+}
+
+void ObjectSystem::DisableComponent(Component* c) {
+  if (!c->enabledCalled) return;
+  c->enabledCalled = false;
+  if (c->updateSlot >= 0) {
+    g.enabled[c->updateSlot] = nullptr;
+    c->updateSlot = -1;
+    ++g.enabledTombstones;
+  }
+  Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+  c->StopAllRoutines();
+}
+
+void ObjectSystem::Activate(GameObject* root) {
+  if (!root || !root->activeInHierarchy()) return;
+  std::vector<std::shared_ptr<GameObject>> list;
+  CollectSubtree(root, list, true);
+  for (auto& object : list) {
+    if (!object->activeInHierarchy()) continue;  // an earlier hook changed it
+    for (size_t i = 0; i < object->components.size(); ++i) {
+      std::shared_ptr<Component> c = object->components[i];
+      if (c->destroyed || IsTransform(c.get())) continue;
+      if (!object->activeInHierarchy()) break;
+      if (!c->awoken) AwakeComponent(c.get());
+      if (c->enabledSelf && !c->enabledCalled && !c->destroyed && object->activeInHierarchy()) EnableComponent(c.get());
+    }
+  }
+}
+
+void ObjectSystem::Deactivate(GameObject* root) {
+  if (!root) return;
+  std::vector<std::shared_ptr<GameObject>> list;
+  CollectSubtree(root, list, true);
+  for (auto& object : list) {
+    if (object->activeInHierarchy()) continue;  // reactivated by a hook
+    for (size_t i = 0; i < object->components.size(); ++i) {
+      std::shared_ptr<Component> c = object->components[i];
+      if (c->enabledCalled) DisableComponent(c.get());
+    }
+  }
+}
+
+void ObjectSystem::AddInvokeOwner(Component* c) {
+  if (c->invokeSlot >= 0) return;
+  c->invokeSlot = static_cast<int>(g.invokeOwners.size());
+  g.invokeOwners.push_back(c);
+}
+
+void ObjectSystem::RemoveFromInvokeOwners(Component* c) {
+  if (c->invokeSlot < 0) return;
+  g.invokeOwners[c->invokeSlot] = nullptr;
+  c->invokeSlot = -1;
+  ++g.invokeTombstones;
+}
+
+void ObjectSystem::MarkComponentDestroyed(Component* c) {
+  if (c->destroyed) return;
+  c->destroyed = true;
+  // Off the update lists at once; OnDisable still runs at the end of the frame.
+  if (c->updateSlot >= 0) {
+    g.enabled[c->updateSlot] = nullptr;
+    c->updateSlot = -1;
+    ++g.enabledTombstones;
+  }
+  RemoveFromInvokeOwners(c);
+  c->invokes.clear();
+  auto routines = std::move(c->routines);
+  c->routines.clear();
+  for (auto& r : routines) detail::Routines::Stop(r);
+  if (!c->awoken) c->finished = true;  // OnDestroy only for components that woke
+}
+
+void ObjectSystem::MarkDestroyed(GameObject* object) {
+  std::vector<std::shared_ptr<GameObject>> list;
+  CollectSubtree(object, list, false);
+  for (auto& o : list) {
+    o->destroyed = true;
+    for (auto& c : o->components) MarkComponentDestroyed(c.get());
+  }
+}
+
+void ObjectSystem::RunComponentDestroyHooks(Component* c) {
+  if (c->enabledCalled) {
+    c->enabledCalled = false;
+    Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+  }
+  if (!c->finished) {
+    c->finished = true;
+    Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+  }
+}
+
+// OnDisable over the whole subtree, then OnDestroy over it; parents before children.
+void ObjectSystem::RunDestroyHooks(GameObject* root) {
+  std::vector<std::shared_ptr<GameObject>> list;
+  CollectSubtree(root, list, false);
+  for (auto& o : list)
+    for (size_t i = 0; i < o->components.size(); ++i) {
+      std::shared_ptr<Component> c = o->components[i];
+      if (c->enabledCalled) {
+        c->enabledCalled = false;
+        Guarded(c.get(), "OnDisable", [&c] { c->OnDisable(); });
+      }
+    }
+  for (auto& o : list)
+    for (size_t i = 0; i < o->components.size(); ++i) {
+      std::shared_ptr<Component> c = o->components[i];
+      if (!c->finished) {
+        c->finished = true;
+        Guarded(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
+      }
+    }
+}
+
+void ObjectSystem::Discard(const std::shared_ptr<GameObject>& root) {
+  if (!root) return;
+  MarkDestroyed(root.get());
+  RunDestroyHooks(root.get());  // only components that woke (none, for a refused template)
+  g.graveyard.push_back(root);
+  if (!g.inFrame) FreeGraveyard();
+}
+
+void ObjectSystem::TearDown(Scene& scene) {
+  for (int round = 0; round < 8 && !scene.roots.empty(); ++round) {
+    auto roots = scene.roots;  // hooks may add roots; those go in the next round
+    for (auto& r : roots)
+      if (!r->destroyed) MarkDestroyed(r.get());
+    std::vector<std::shared_ptr<GameObject>> all;
+    for (auto& r : roots) CollectSubtree(r.get(), all, false);
+    for (auto& o : all)
+      for (size_t i = 0; i < o->components.size(); ++i) {
+        std::shared_ptr<Component> c = o->components[i];
+        if (c->enabledCalled) {
+          c->enabledCalled = false;
+          Guarded(c.get(), "OnDisable", [&c] { c->OnDisable(); });
+        }
+      }
+    for (auto& o : all)
+      for (size_t i = 0; i < o->components.size(); ++i) {
+        std::shared_ptr<Component> c = o->components[i];
+        if (!c->finished) {
+          c->finished = true;
+          Guarded(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
+        }
+      }
+    for (auto& r : roots) {
+      auto self = Unlink(r.get());
+      if (self) g.graveyard.push_back(std::move(self));
+    }
+  }
+  if (!scene.roots.empty()) {
+    Log::Error("scene \"" + scene.name() + "\": objects kept creating objects while it was unloaded");
+    for (auto& r : scene.roots) {
+      MarkDestroyed(r.get());
+      g.graveyard.push_back(r);
+    }
+    scene.roots.clear();
+  }
+}
+
+void ObjectSystem::RunFixedUpdate() {
+  IterationScope scope;
+  size_t n = g.enabled.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = g.enabled[i];
+    if (c && c->started) Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+  }
+}
+
+void ObjectSystem::RunFixedRoutines() {
+  IterationScope scope;
+  size_t n = g.enabled.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = g.enabled[i];
+    if (c && !c->routines.empty()) detail::Routines::TickList(c->routines, detail::Routines::Pass::FixedStep);
+  }
+}
+
+void ObjectSystem::RunRoutines() {
+  IterationScope scope;
+  size_t n = g.enabled.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = g.enabled[i];
+    if (c && !c->routines.empty()) detail::Routines::TickList(c->routines, detail::Routines::Pass::Frame);
+  }
+}
+
+void ObjectSystem::RunEndOfFrameRoutines() {
+  IterationScope scope;
+  size_t n = g.enabled.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = g.enabled[i];
+    if (c && !c->routines.empty()) detail::Routines::TickList(c->routines, detail::Routines::Pass::EndOfFrame);
+  }
+}
+
+void ObjectSystem::RunStart() {
+  auto queue = std::move(g.startQueue);
+  g.startQueue.clear();
+  for (auto& q : queue) {
+    auto keep = q.weak.lock();
+    if (!keep) continue;
+    Component* c = q.raw;
+    c->startQueued = false;
+    // Not enabled now: queued again when it is.
+    if (c->started || !c->enabledCalled || c->destroyed) continue;
+    c->started = true;
+    Guarded(c, "Start", [c] { c->Start(); });
+  }
+  ObjectSystem::CompactLists();
+}
+
+void ObjectSystem::RunUpdate() {
+  {
+    IterationScope scope;
+    size_t n = g.enabled.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = g.enabled[i];
+      if (c && c->started) Guarded(c, "Update", [c] { c->Update(); });
+    }
+  }
+  ObjectSystem::CompactLists();
+}
+
+void ObjectSystem::RunLateUpdate() {
+  {
+    IterationScope scope;
+    size_t n = g.enabled.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = g.enabled[i];
+      if (c && c->started) Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+  }
+  ObjectSystem::CompactLists();
+}
+
+void ObjectSystem::RunInvokes() {
+  constexpr double kEpsilon = 1e-6;
+  {
+    IterationScope scope;
+    double now = Time::time();
+    size_t n = g.invokeOwners.size();
+    std::vector<uint64_t> due;
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = g.invokeOwners[i];
+      if (!c || c->destroyed) continue;
+      due.clear();
+      for (auto& call : c->invokes)
+        if (call.due <= now + kEpsilon) due.push_back(call.id);
+      for (uint64_t id : due) {
+        if (c->destroyed) break;
+        auto it = std::find_if(c->invokes.begin(), c->invokes.end(), [id](const detail::InvokeCall& k) { return k.id == id; });
+        if (it == c->invokes.end()) continue;  // cancelled by an earlier call
+        std::function<void()> fn = it->call;
+        if (it->repeating) {
+          it->due = it->rate > 0 ? it->due + it->rate : now;
+        } else {
+          c->invokes.erase(it);
+        }
+        // The entry is rescheduled before the call, so a call that cancels and restarts its
+        // own name leaves exactly one schedule behind.
+        Guarded(c, "Invoke", [&fn] {
+          if (fn) fn();
+        });
+      }
+      if (c->invokes.empty() && !c->destroyed) RemoveFromInvokeOwners(c);
+    }
+    if (!g.delayedDestroys.empty()) {
+      auto list = std::move(g.delayedDestroys);
+      g.delayedDestroys.clear();
+      for (auto& d : list) {
+        if (d.weak.expired()) continue;
+        if (d.due <= now + kEpsilon)
+          Destroy(d.raw);
+        else
+          g.delayedDestroys.push_back(d);
+      }
+    }
+  }
+  ObjectSystem::CompactLists();
+}
+
+void ObjectSystem::ProcessDestroyed() {
+  for (int round = 0; round < 16 && (!g.pendingObjects.empty() || !g.pendingComponents.empty()); ++round) {
+    auto components = std::move(g.pendingComponents);
+    g.pendingComponents.clear();
+    auto objects = std::move(g.pendingObjects);
+    g.pendingObjects.clear();
+    for (auto& weak : components) {
+      auto keep = std::static_pointer_cast<Component>(weak.lock());
+      if (!keep) continue;
+      RunComponentDestroyHooks(keep.get());
+      if (GameObject* owner = keep->owner) {
+        auto& list = owner->components;
+        for (auto it = list.begin(); it != list.end(); ++it)
+          if (it->get() == keep.get()) {
+            g.graveyard.push_back(std::move(*it));
+            list.erase(it);
+            break;
+          }
+      }
+    }
+    for (auto& weak : objects) {
+      auto keep = std::static_pointer_cast<GameObject>(weak.lock());
+      if (!keep) continue;
+      RunDestroyHooks(keep.get());
+      auto self = Unlink(keep.get());
+      if (self) g.graveyard.push_back(std::move(self));
+    }
+  }
+  ObjectSystem::CompactLists();
+}
+
+void ObjectSystem::FreeGraveyard() {
+  // Destructors of freed objects may not touch the lists, but may free more objects.
+  while (!g.graveyard.empty()) {
+    auto dead = std::move(g.graveyard);
+    g.graveyard.clear();
+    dead.clear();
+  }
+  ObjectSystem::CompactLists();
+}
+
+void ObjectSystem::SetInFrame(bool inFrame) { g.inFrame = inFrame; }
+bool ObjectSystem::InFrame() { return g.inFrame; }
+
+void ObjectSystem::ResetAll() {
+  for (Component* c : g.enabled)
+    if (c) c->updateSlot = -1;
+  for (Component* c : g.invokeOwners)
+    if (c) c->invokeSlot = -1;
+  g.enabled.clear();
+  g.invokeOwners.clear();
+  g.enabledTombstones = g.invokeTombstones = 0;
+  g.startQueue.clear();
+  g.pendingObjects.clear();
+  g.pendingComponents.clear();
+  g.delayedDestroys.clear();
+  FreeGraveyard();
+}
+
+int ObjectSystem::EnabledCount() {
+  return static_cast<int>(g.enabled.size() - g.enabledTombstones);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object and Component.
+
+Object::Object() : instanceId(g_nextInstanceId.fetch_add(1)) {}
+
 Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
-const std::string& Component::name() const { static std::string empty; return owner ? owner->name : empty; }
-void Component::SetEnabled(bool value) { enabledSelf = value; }
-bool Component::isActiveAndEnabled() const { return enabledSelf && owner && owner->activeInHierarchy(); }
-RoutineHandle Component::StartRoutine(Routine) { return {}; }
-void Component::StopRoutine(RoutineHandle&) {}
-void Component::StopAllRoutines() {}
-void Component::Invoke(const std::string&, std::function<void()>, float) {}
-void Component::InvokeRepeating(const std::string&, std::function<void()>, float, float) {}
-void Component::CancelInvoke(const std::string&) {}
-void Component::CancelInvoke() {}
-bool Component::IsInvoking(const std::string&) const { return false; }
+
+const std::string& Component::name() const {
+  static const std::string empty;
+  return owner ? owner->name : empty;
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabledSelf == value) return;
+  enabledSelf = value;
+  if (destroyed || !owner || IsTransform(this)) return;
+  if (value) {
+    if (owner->activeInHierarchy()) ObjectSystem::EnableComponent(this);
+  } else {
+    ObjectSystem::DisableComponent(this);
+  }
+}
+
+bool Component::isActiveAndEnabled() const { return enabledSelf && !destroyed && owner && owner->activeInHierarchy(); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  auto state = std::move(routine.state);
+  if (!state || !state->handle) return {};
+  if (!isActiveAndEnabled()) {
+    Log::Warning("StartRoutine on " + Describe(this) + ", which is inactive or disabled: not started");
+    detail::Routines::Stop(state);
+    return {};
+  }
+  routines.push_back(state);
+  detail::Routines::Resume(state);  // runs to its first wait
+  if (state->done || state->stopped) {
+    std::erase(routines, state);
+    if (state->stopped && !state->done) detail::Routines::Stop(state);
+  }
+  return RoutineHandle{state};
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  auto state = handle.state.lock();
+  handle.state.reset();
+  if (!state) return;
+  auto it = std::find(routines.begin(), routines.end(), state);
+  if (it == routines.end()) return;
+  routines.erase(it);
+  detail::Routines::Stop(state);
+}
+
+void Component::StopAllRoutines() {
+  auto list = std::move(routines);
+  routines.clear();
+  for (auto& state : list) detail::Routines::Stop(state);
+}
+
+void Component::Invoke(const std::string& name, std::function<void()> call, float delay) {
+  if (destroyed) return;
+  detail::InvokeCall entry;
+  entry.id = g.nextInvokeId++;
+  entry.name = name;
+  entry.call = std::move(call);
+  entry.due = Time::time() + std::max(0.f, delay);
+  invokes.push_back(std::move(entry));
+  ObjectSystem::AddInvokeOwner(this);
+}
+
+void Component::InvokeRepeating(const std::string& name, std::function<void()> call, float delay, float rate) {
+  if (destroyed) return;
+  detail::InvokeCall entry;
+  entry.id = g.nextInvokeId++;
+  entry.name = name;
+  entry.call = std::move(call);
+  entry.due = Time::time() + std::max(0.f, delay);
+  entry.rate = rate;
+  entry.repeating = true;
+  invokes.push_back(std::move(entry));
+  ObjectSystem::AddInvokeOwner(this);
+}
+
+void Component::CancelInvoke(const std::string& name) {
+  std::erase_if(invokes, [&name](const detail::InvokeCall& k) { return k.name == name; });
+}
+
+void Component::CancelInvoke() { invokes.clear(); }
+
+bool Component::IsInvoking(const std::string& name) const {
+  return std::any_of(invokes.begin(), invokes.end(), [&name](const detail::InvokeCall& k) { return k.name == name; });
+}
+
 void Component::Deserialize(const nlohmann::json&, TemplateReader&) {}
-Vec3 Transform::position() const { return localPos; }
-void Transform::SetPosition(Vec3 world) { localPos = world; }
-float Transform::rotation() const { return localRot; }
-void Transform::SetRotation(float degrees) { localRot = degrees; }
-Vec3 Transform::lossyScale() const { return localScl; }
-Vec3 Transform::TransformPoint(Vec3 local) const { return local; }
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return world; }
-void Transform::SetParent(Transform*, bool) {}
-Transform* Transform::GetChild(int) const { return nullptr; }
-int Transform::GetSiblingIndex() const { return 0; }
-void Transform::SetSiblingIndex(int) {}
-void Transform::SetAsLastSibling() {}
-Transform* Transform::Find(const std::string&) const { return nullptr; }
-Transform* Transform::root() const { return const_cast<Transform*>(this); }
-bool Transform::IsChildOf(const Transform*) const { return false; }
-Vec3 Transform::Affine::ApplyInverse(Vec3 p) const { return p; }
-Transform::Affine Transform::Affine::operator*(const Affine& o) const { return o; }
-Transform::Affine Transform::WorldMatrix() const { return {}; }
-Transform::Affine Transform::LocalMatrix() const { return {}; }
-Vec3 RectTransform::localPosition() const { return localPos; }
-void RectTransform::SetLocalPosition(Vec3 value) { localPos = value; }
-Rect RectTransform::rect() const { return {}; }
-void RectTransform::SetSizeWithCurrentAnchors(Vec2) {}
-Vec2 RectTransform::offsetMin() const { return {}; }
-Vec2 RectTransform::offsetMax() const { return {}; }
-void RectTransform::SetOffsets(Vec2, Vec2) {}
-void RectTransform::Stretch() {}
-void RectTransform::GetWorldCorners(Vec3 out[4]) const { for (int i = 0; i < 4; ++i) out[i] = {}; }
-Rect RectTransform::WorldRect() const { return {}; }
-Rect RectTransform::ParentRect() const { return rootRect; }
-GameObject* GameObject::Create(const std::string&, Transform*, bool) { return nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Transform.
+
+Vec3 Transform::Affine::ApplyInverse(Vec3 p) const {
+  float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f) return {p.x - tx, p.y - ty, p.z - tz};
+  float x = p.x - tx, y = p.y - ty;
+  return {(d * x - c * y) / det, (-b * x + a * y) / det, p.z - tz};
+}
+
+Transform::Affine Transform::Affine::operator*(const Affine& o) const {
+  Affine r;
+  r.a = a * o.a + c * o.b;
+  r.b = b * o.a + d * o.b;
+  r.c = a * o.c + c * o.d;
+  r.d = b * o.c + d * o.d;
+  r.tx = a * o.tx + c * o.ty + tx;
+  r.ty = b * o.tx + d * o.ty + ty;
+  r.tz = tz + o.tz;
+  return r;
+}
+
+Transform::Affine Transform::LocalMatrix() const {
+  float rad = localRot * Mathf::Deg2Rad;
+  float cs = std::cos(rad), sn = std::sin(rad);
+  Vec3 p = localPosition();
+  Affine m;
+  m.a = cs * localScl.x;
+  m.b = sn * localScl.x;
+  m.c = -sn * localScl.y;
+  m.d = cs * localScl.y;
+  m.tx = p.x;
+  m.ty = p.y;
+  m.tz = p.z;
+  return m;
+}
+
+Transform::Affine Transform::WorldMatrix() const {
+  Affine m = LocalMatrix();
+  for (const Transform* p = parentTransform; p; p = p->parentTransform) m = p->LocalMatrix() * m;
+  return m;
+}
+
+Vec3 Transform::position() const {
+  return parentTransform ? parentTransform->WorldMatrix().Apply(localPosition()) : localPosition();
+}
+
+void Transform::SetPosition(Vec3 world) {
+  SetLocalPosition(parentTransform ? parentTransform->WorldMatrix().ApplyInverse(world) : world);
+}
+
+float Transform::rotation() const {
+  float r = localRot;
+  for (const Transform* p = parentTransform; p; p = p->parentTransform) r += p->localRot;
+  return r;
+}
+
+void Transform::SetRotation(float degrees) { localRot = degrees - (parentTransform ? parentTransform->rotation() : 0.f); }
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScl;
+  for (const Transform* p = parentTransform; p; p = p->parentTransform) {
+    s.x *= p->localScl.x;
+    s.y *= p->localScl.y;
+    s.z *= p->localScl.z;
+  }
+  return s;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return WorldMatrix().ApplyInverse(world); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  GameObject* object = gameObject();
+  if (!object || object->destroyed || newParent == parentTransform) return;
+  if (newParent && newParent->IsChildOf(this)) {
+    Log::Error("SetParent: " + object->name + " cannot become a child of itself or of its own child");
+    return;
+  }
+  Vec3 worldPos = position();
+  float worldRot = rotation();
+  Vec3 worldScale = lossyScale();
+  bool wasActive = object->activeInHierarchy();
+  Scene* scene = object->owningScene;
+  auto self = ObjectSystem::Unlink(object);
+  if (!self) {
+    Log::Error("SetParent: " + object->name + " is not in a scene");
+    return;
+  }
+  ObjectSystem::Attach(self, newParent, newParent ? nullptr : scene);
+  if (worldPositionStays) {
+    if (parentTransform) {
+      Vec3 ps = parentTransform->lossyScale();
+      auto divide = [](float v, float by) { return std::fabs(by) < 1e-12f ? v : v / by; };
+      localScl = {divide(worldScale.x, ps.x), divide(worldScale.y, ps.y), divide(worldScale.z, ps.z)};
+    } else {
+      localScl = worldScale;
+    }
+    SetRotation(worldRot);
+    SetPosition(worldPos);
+  }
+  bool nowActive = object->activeInHierarchy();
+  if (wasActive && !nowActive)
+    ObjectSystem::Deactivate(object);
+  else if (!wasActive && nowActive)
+    ObjectSystem::Activate(object);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+  return children[index];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parentTransform) {
+    auto& list = parentTransform->children;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+  }
+  if (gameObject() && gameObject()->owningScene) {
+    auto& roots = gameObject()->owningScene->roots;
+    for (size_t i = 0; i < roots.size(); ++i)
+      if (roots[i].get() == gameObject()) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+namespace {
+template <class T, class Match>
+void MoveWithin(std::vector<T>& list, Match match, int index) {
+  auto it = std::find_if(list.begin(), list.end(), match);
+  if (it == list.end()) return;
+  T item = std::move(*it);
+  list.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, std::move(item));
+}
+}  // namespace
+
+void Transform::SetSiblingIndex(int index) {
+  if (parentTransform) {
+    MoveWithin(parentTransform->children, [this](Transform* t) { return t == this; }, index);
+  } else if (gameObject() && gameObject()->owningScene) {
+    MoveWithin(gameObject()->owningScene->roots, [this](const std::shared_ptr<GameObject>& o) { return o.get() == gameObject(); },
+               index);
+  }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* current = this;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!segment.empty() && segment != ".") {
+      const Transform* next = nullptr;
+      for (Transform* child : current->children)
+        if (!child->gameObject()->IsDestroyed() && child->gameObject()->name == segment) {
+          next = child;
+          break;
+        }
+      if (!next) return nullptr;
+      current = next;
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(current);
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parentTransform) t = t->parentTransform;
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parentTransform)
+    if (t == other) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RectTransform. The parent rect is in the parent's local space (around its pivot); the anchor
+// rectangle is its anchorMin..anchorMax part; the reference point is the pivot's place in it.
+
+namespace {
+struct AnchorFrame {
+  Vec2 min, max;  // anchor corners in the parent's local space
+};
+AnchorFrame Anchors(const RectTransform& t) {
+  Rect p = t.ParentRect();
+  return {{p.x + t.anchorMin.x * p.w, p.y + t.anchorMin.y * p.h}, {p.x + t.anchorMax.x * p.w, p.y + t.anchorMax.y * p.h}};
+}
+}  // namespace
+
+Rect RectTransform::ParentRect() const {
+  if (hasRootRect) return rootRect;
+  if (auto* parentRect = dynamic_cast<const RectTransform*>(parent())) return parentRect->rect();
+  return {};
+}
+
+Rect RectTransform::rect() const {
+  AnchorFrame a = Anchors(*this);
+  Vec2 size = a.max - a.min + sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vec3 RectTransform::localPosition() const {
+  AnchorFrame a = Anchors(*this);
+  Vec2 reference{a.min.x + (a.max.x - a.min.x) * pivot.x, a.min.y + (a.max.y - a.min.y) * pivot.y};
+  return {reference.x + anchoredPosition.x, reference.y + anchoredPosition.y, localPos.z};
+}
+
+void RectTransform::SetLocalPosition(Vec3 value) {
+  AnchorFrame a = Anchors(*this);
+  Vec2 reference{a.min.x + (a.max.x - a.min.x) * pivot.x, a.min.y + (a.max.y - a.min.y) * pivot.y};
+  anchoredPosition = {value.x - reference.x, value.y - reference.y};
+  localPos = value;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Vec2 size) {
+  AnchorFrame a = Anchors(*this);
+  sizeDelta = size - (a.max - a.min);
+}
+
+Vec2 RectTransform::offsetMin() const {
+  return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+}
+
+Vec2 RectTransform::offsetMax() const {
+  return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsets(Vec2 min, Vec2 max) {
+  sizeDelta = max - min;
+  anchoredPosition = {min.x + sizeDelta.x * pivot.x, min.y + sizeDelta.y * pivot.y};
+}
+
+void RectTransform::Stretch() {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  sizeDelta = {0, 0};
+  anchoredPosition = {0, 0};
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+  Rect r = rect();
+  Affine m = WorldMatrix();
+  out[0] = m.Apply({r.x, r.y, 0});
+  out[1] = m.Apply({r.x, r.yMax(), 0});
+  out[2] = m.Apply({r.xMax(), r.yMax(), 0});
+  out[3] = m.Apply({r.xMax(), r.y, 0});
+}
+
+Rect RectTransform::WorldRect() const {
+  Vec3 c[4];
+  GetWorldCorners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, c[i].x);
+    x1 = std::max(x1, c[i].x);
+    y0 = std::min(y0, c[i].y);
+    y1 = std::max(y1, c[i].y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// ---------------------------------------------------------------------------------------------
+// GameObject.
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent, bool rectTransform) {
+  auto object = ObjectSystem::NewDetached(name, rectTransform);
+  ObjectSystem::Attach(object, parent);
+  return object.get();  // nothing to wake: a new object has only its transform
+}
+
 RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transformComponent); }
-bool GameObject::activeInHierarchy() const { return activeSelfFlag; }
-void GameObject::SetActive(bool value) { activeSelfFlag = value; }
-GameObject* GameObject::Find(const std::string&) { return nullptr; }
-void GameObject::AttachComponent(std::shared_ptr<Component> component) { components.push_back(std::move(component)); }
-void Destroy(GameObject*) {}
-void Destroy(Component*) {}
-void Destroy(GameObject*, float) {}
-void DestroyImmediate(GameObject*) {}
-void DontDestroyOnLoad(GameObject*) {}
+
+bool GameObject::activeInHierarchy() const {
+  const GameObject* o = this;
+  while (true) {
+    if (o->destroyed || !o->activeSelfFlag) return false;
+    Transform* parent = o->transformComponent ? o->transformComponent->parentTransform : nullptr;
+    if (!parent) return o->owningScene != nullptr;  // a tree still being built is not live
+    o = parent->owner;
+  }
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelfFlag == value || destroyed) return;
+  bool was = activeInHierarchy();
+  activeSelfFlag = value;
+  bool now = activeInHierarchy();
+  if (was && !now)
+    ObjectSystem::Deactivate(this);
+  else if (!was && now)
+    ObjectSystem::Activate(this);
+}
+
+void GameObject::AttachComponent(std::shared_ptr<Component> component) {
+  if (!component) return;
+  Component* c = component.get();
+  c->owner = this;
+  components.push_back(std::move(component));
+  if (destroyed) {
+    ObjectSystem::MarkComponentDestroyed(c);
+    return;
+  }
+  if (activeInHierarchy()) {
+    ObjectSystem::AwakeComponent(c);
+    if (c->enabledSelf && !c->destroyed && activeInHierarchy()) ObjectSystem::EnableComponent(c);
+  }
+}
+
+namespace {
+std::vector<Scene*> LoadedScenes() {
+  std::vector<Scene*> scenes;
+  if (Scene* s = SceneManager::ActiveScene()) scenes.push_back(s);
+  if (Scene* s = SceneManager::PersistentScene()) scenes.push_back(s);
+  return scenes;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!part.empty()) parts.push_back(part);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+bool PathEndsWith(const GameObject* o, const std::vector<std::string>& parts) {
+  const Transform* t = o->transform();
+  for (size_t i = parts.size(); i-- > 0;) {
+    if (!t || t->gameObject()->name != parts[i]) return false;
+    t = t->parent();
+  }
+  return true;
+}
+}  // namespace
+
+GameObject* GameObject::Find(const std::string& nameOrPath) {
+  if (nameOrPath.find('/') == std::string::npos) {
+    std::vector<GameObject*> all;
+    detail::CollectObjects(all, false);
+    for (GameObject* o : all)
+      if (o->name == nameOrPath) return o;
+    return nullptr;
+  }
+  bool fromRoot = nameOrPath.front() == '/';
+  auto parts = SplitPath(nameOrPath);
+  if (parts.empty()) return nullptr;
+  std::string rest = nameOrPath.substr(nameOrPath.find(parts.front()) + parts.front().size());
+  for (Scene* scene : LoadedScenes())
+    for (auto& root : scene->roots) {
+      if (root->destroyed || !root->activeSelfFlag || root->name != parts.front()) continue;
+      Transform* t = root->transform()->Find(rest);
+      if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    }
+  if (fromRoot) return nullptr;
+  // "Panel/Button" also names a Button under a Panel anywhere, as the engine convention goes.
+  std::vector<GameObject*> all;
+  detail::CollectObjects(all, false);
+  for (GameObject* o : all)
+    if (PathEndsWith(o, parts)) return o;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction and keep-across-scenes.
+
+void Destroy(GameObject* object) {
+  if (!object || object->IsDestroyed()) return;
+  ObjectSystem::MarkDestroyed(object);
+  g.pendingObjects.push_back(object->weak_from_this());
+}
+
+void Destroy(Component* component) {
+  if (!component || component->IsDestroyed()) return;
+  if (IsTransform(component)) {
+    Log::Error("Destroy: the transform of " + component->name() + " goes only with its object");
+    return;
+  }
+  ObjectSystem::MarkComponentDestroyed(component);
+  g.pendingComponents.push_back(component->weak_from_this());
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+  if (!object || object->IsDestroyed()) return;
+  if (delaySeconds <= 0) {
+    Destroy(object);
+    return;
+  }
+  g.delayedDestroys.push_back({object->weak_from_this(), object, Time::time() + delaySeconds});
+}
+
+void DestroyImmediate(GameObject* object) {
+  if (!object) return;
+  auto keep = std::static_pointer_cast<GameObject>(object->shared_from_this());
+  if (!object->IsDestroyed()) ObjectSystem::MarkDestroyed(object);
+  ObjectSystem::RunDestroyHooks(object);
+  auto self = ObjectSystem::Unlink(object);
+  if (self) g.graveyard.push_back(std::move(self));
+  keep.reset();
+  if (!g.inFrame) ObjectSystem::FreeGraveyard();
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object || object->IsDestroyed()) return;
+  if (object->transform()->parent()) {
+    Log::Warning("DontDestroyOnLoad: " + object->name + " is not a root object; it stays with its scene");
+    return;
+  }
+  if (Scene* persistent = SceneManager::PersistentScene()) ObjectSystem::MoveRoot(object, *persistent);
+}
+
 namespace detail {
-void CollectObjects(std::vector<GameObject*>&, bool) {}
-void CollectDescendants(const GameObject*, std::vector<GameObject*>&, bool) {}
+
+namespace {
+void CollectFrom(GameObject* o, std::vector<GameObject*>& out, bool includeInactive) {
+  if (o->IsDestroyed()) return;
+  if (!includeInactive && !o->activeSelf()) return;
+  out.push_back(o);
+  for (Transform* child : o->transform()->Children()) CollectFrom(child->gameObject(), out, includeInactive);
+}
+}  // namespace
+
+void CollectObjects(std::vector<GameObject*>& out, bool includeInactive) {
+  for (Scene* scene : LoadedScenes())
+    for (GameObject* root : scene->RootObjects()) CollectFrom(root, out, includeInactive);
+}
+
+void CollectDescendants(const GameObject* root, std::vector<GameObject*>& out, bool includeInactive) {
+  if (!root || root->IsDestroyed()) return;
+  if (!includeInactive && !root->activeInHierarchy()) return;
+  CollectFrom(const_cast<GameObject*>(root), out, includeInactive);
+}
+
 }  // namespace detail
+
 }  // namespace eng

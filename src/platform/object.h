@@ -6,6 +6,7 @@
 // pointer into a scene that has gone. Raw pointers returned by the engine are valid for the
 // current frame: destroyed objects are only freed at the end of the frame.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,18 @@ class GameObject;
 class Transform;
 class Scene;
 class TemplateReader;
+
+namespace detail {
+// A delayed or repeating call waiting on its component (Component::Invoke).
+struct InvokeCall {
+  uint64_t id = 0;
+  std::string name;
+  std::function<void()> call;
+  double due = 0;  // scaled time
+  float rate = 0;
+  bool repeating = false;
+};
+}  // namespace detail
 
 // Base of everything that lives in a scene and can be destroyed.
 class Object : public std::enable_shared_from_this<Object> {
@@ -135,6 +148,12 @@ class Component : public Object {
   bool awoken = false;
   bool started = false;
   bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool startQueued = false;
+  bool finished = false;  // OnDestroy ran (or was never due)
+  int updateSlot = -1;  // index in the object system's list of enabled components
+  int invokeSlot = -1;  // index in the object system's list of components with calls
+  std::vector<std::shared_ptr<detail::RoutineState>> routines;
+  std::vector<detail::InvokeCall> invokes;
 };
 
 // 2D transform with z for depth: position in world units, y up, rotation in degrees about z.
@@ -297,6 +316,7 @@ class GameObject : public Object {
   std::vector<std::shared_ptr<Component>> components;
   std::vector<std::shared_ptr<GameObject>> ownedChildren;  // sibling order is in Transform
   Scene* owningScene = nullptr;
+  bool destroyQueued = false;
 };
 
 // Destroys an object (with its children) or a component at the end of the frame: it is

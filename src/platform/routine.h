@@ -60,7 +60,9 @@ class Routine {
   Routine() = default;
   explicit Routine(std::shared_ptr<detail::RoutineState> s) : state(std::move(s)) {}
   Routine(Routine&&) noexcept = default;
-  Routine& operator=(Routine&&) noexcept = default;
+  Routine& operator=(Routine&&) noexcept;
+  // A routine that nobody started (or whose awaiting routine was stopped) frees its frame.
+  ~Routine();
   Routine(const Routine&) = delete;
   Routine& operator=(const Routine&) = delete;
 

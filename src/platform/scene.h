@@ -22,6 +22,7 @@ class Scene {
 
  private:
   friend class GameObject;
+  friend class Transform;
   friend class ObjectSystem;
   friend class SceneManager;
   std::string sceneName;

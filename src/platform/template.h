@@ -80,6 +80,8 @@ class TemplateReader {
   std::string file;
   std::string objectPath;
   GameObject* templateRoot = nullptr;
+  bool quiet = false;      // ValidateTemplate: report, do not log
+  std::string firstError;  // "<file>: <object path>: <reason>" of the first Fail
   void Defer(const Json& ref, std::function<bool(Object*)> assign);
   bool ResolveAll();
 

@@ -1,18 +1,64 @@
-// STUB: filled in shortly.
+// The one clock. Everything reads it; only the engine loop (and tests through Reset) moves it.
 #include "platform/time.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/time_internal.h"
+
 namespace eng::Time {
-float deltaTime() { return 0; }
-float unscaledDeltaTime() { return 0; }
-double time() { return 0; }
-double realtimeSinceStartup() { return 0; }
-double unscaledTime() { return 0; }
-float timeScale() { return 1; }
-void SetTimeScale(float) {}
-uint64_t frameCount() { return 0; }
-uint64_t fixedStepCount() { return 0; }
-int targetFrameRate() { return -1; }
-void SetTargetFrameRate(int) {}
-int Advance(double) { return 0; }
-void Reset() {}
+
+namespace {
+constexpr double kMaxStep = 0.1;
+struct Clock {
+  float delta = 0;
+  float unscaledDelta = 0;
+  double scaled = 0;
+  double real = 0;
+  float scale = 1;
+  uint64_t frames = 0;
+  uint64_t fixedSteps = 0;
+  double fixedAccumulator = 0;
+  int targetFps = -1;
+};
+Clock g_clock;
+}  // namespace
+
+float deltaTime() { return g_clock.delta; }
+float unscaledDeltaTime() { return g_clock.unscaledDelta; }
+double time() { return g_clock.scaled; }
+double realtimeSinceStartup() { return g_clock.real; }
+double unscaledTime() { return g_clock.real; }
+float timeScale() { return g_clock.scale; }
+void SetTimeScale(float scale) { g_clock.scale = std::isfinite(scale) ? std::max(0.f, scale) : 1.f; }
+uint64_t frameCount() { return g_clock.frames; }
+uint64_t fixedStepCount() { return g_clock.fixedSteps; }
+int targetFrameRate() { return g_clock.targetFps; }
+void SetTargetFrameRate(int fps) { g_clock.targetFps = fps > 0 ? fps : -1; }
+
+int Advance(double realSeconds) {
+  if (!std::isfinite(realSeconds) || realSeconds < 0) realSeconds = 0;
+  double step = std::min(realSeconds, kMaxStep);
+  double scaledStep = step * g_clock.scale;
+  g_clock.unscaledDelta = static_cast<float>(step);
+  g_clock.delta = static_cast<float>(scaledStep);
+  g_clock.real += step;
+  g_clock.scaled += scaledStep;
+  ++g_clock.frames;
+  // Fixed steps follow scaled time (none while paused by a time scale of 0). The small slack
+  // keeps 0.02 s worth of 1/60 frames from losing a step to rounding.
+  g_clock.fixedAccumulator += scaledStep;
+  int due = static_cast<int>(std::floor((g_clock.fixedAccumulator + 1e-9) / fixedDeltaTime));
+  due = std::max(due, 0);
+  g_clock.fixedAccumulator -= due * static_cast<double>(fixedDeltaTime);
+  if (g_clock.fixedAccumulator < 0) g_clock.fixedAccumulator = 0;
+  return due;
+}
+
+void Reset() { g_clock = Clock{}; }
+
+namespace detail {
+void CountFixedStep() { ++g_clock.fixedSteps; }
+}  // namespace detail
+
 }  // namespace eng::Time

@@ -1,0 +1,13 @@
+// Template parsing split for the asset store: JSON on a worker thread, checks on the main one.
+#pragma once
+#include <string>
+
+#include "platform/template.h"
+
+namespace eng::detail {
+// Parses JSON without logging; on failure answers false with the reason.
+bool ParseJson(const std::string& text, Json& out, std::string& reason);
+// Checks a parsed template's structure (object nodes, known component types); answers
+// "<name>: <object path>: <reason>" or "".
+std::string CheckTemplate(const std::string& name, const Json& root);
+}  // namespace eng::detail
