@@ -125,6 +125,8 @@ void JumpToEnd(Tween& t) {
   if (!t.killed) Fire(t.onComplete);
 }
 
+void RewindSequence(Sequence& s);
+
 // The time a nested tween covers on its sequence's timeline.
 float Span(const Tween& t) { return t.delay + (InfiniteLoops(t) ? t.duration : t.Duration(true)); }
 
@@ -135,8 +137,24 @@ void GotoNested(Tween& t, float local, bool fire) {
     t.killed = true;
     return;
   }
+  auto* nestedSequence = dynamic_cast<Sequence*>(&t);
+  if (nestedSequence && !fire) {
+    // Silent moves only ever rewind to the start: put the inner timeline back before its
+    // beginning, so its callbacks fire again when the outer one plays over them.
+    RewindSequence(*nestedSequence);
+    t.complete = false;
+    t.completedLoops = 0;
+    t.elapsed = 0;
+    return;
+  }
   if (local < t.delay) {
-    if (t.started && (t.elapsed > 0 || t.completedLoops > 0 || t.complete)) {
+    if (nestedSequence && nestedSequence->position > 0) {
+      // Its callbacks must fire again when the outer timeline comes back over them.
+      RewindSequence(*nestedSequence);
+      t.complete = false;
+      t.completedLoops = 0;
+      t.elapsed = 0;
+    } else if (t.started && (t.elapsed > 0 || t.completedLoops > 0 || t.complete)) {
       t.complete = false;
       t.completedLoops = 0;
       t.elapsed = 0;
@@ -161,6 +179,7 @@ void GotoNested(Tween& t, float local, bool fire) {
     if (fire && !t.killed) Fire(t.onComplete);
     return;
   }
+  if (nestedSequence && run <= 0 && nestedSequence->position > 0) RewindSequence(*nestedSequence);
   t.complete = false;
   int pass = std::min(static_cast<int>(run / t.duration), std::max(1, loops) - 1);
   t.completedLoops = pass;
@@ -168,8 +187,6 @@ void GotoNested(Tween& t, float local, bool fire) {
   ApplyAt(t, pass, t.elapsed / t.duration);
   if (fire) Fire(t.onUpdate);
 }
-
-void RewindSequence(Sequence& s);
 
 // ---- value tweens ----
 

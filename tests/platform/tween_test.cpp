@@ -759,6 +759,20 @@ TEST_F(TweenTest, SequenceLoopsReplayTheirCallbacks) {
   EXPECT_EQ(x, 0);
 }
 
+TEST_F(TweenTest, ANestedSequenceReplaysWithItsParentsLoops) {
+  auto inner = Tweens::Sequence();
+  inner->AppendCallback([this] { Note("inner start"); })->Append(Linear(10, 0.5f));
+  auto outer = Tweens::Sequence();
+  outer->AppendCallback([this] { Note("outer start"); })->Append(inner)->AppendInterval(0.5f);
+  outer->SetLoops(2);
+  EXPECT_EQ(Tweens::ActiveCount(), 1);
+  Step(5, 0.25f);
+  EXPECT_FLOAT_EQ(x, 5);
+  Step(3, 0.25f);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "outer start", "inner start"}));
+}
+
 TEST_F(TweenTest, CompletingASequenceCompletesEveryTweenAndCallbackInOrder) {
   float b = 0;
   auto seq = Tweens::Sequence();
