@@ -1,5 +1,7 @@
 // The canvas walk shared by drawing, hit testing and layout; canvas groups, masks and the
 // graphic base.
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/engine.h"
@@ -166,8 +168,18 @@ Color Premix(const Graphic& g, float groupAlpha) {
   return c;
 }
 
+Texture* WhiteTexture() {
+  static std::shared_ptr<Texture> white = [] {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) SDL_memset(s->pixels, 0xFF, 4);
+    return Texture::FromSurface(s, "ui:white");
+  }();
+  return white && white->surface ? white.get() : nullptr;
+}
+
 void DrawLocalQuad(Renderer& renderer, Texture* texture, const Transform::Affine& m, Rect local, UV uv, Color color) {
   if (local.w == 0 || local.h == 0 || color.a <= 0) return;
+  if (!texture) texture = WhiteTexture();
   Renderer::Vertex v[4];
   Vec3 p[4] = {{local.x, local.y, 0}, {local.x, local.yMax(), 0}, {local.xMax(), local.yMax(), 0}, {local.xMax(), local.y, 0}};
   Vec2 t[4] = {{uv.u0, uv.v0}, {uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}};

@@ -174,13 +174,16 @@ void Image::DrawUI(Renderer& renderer, float groupAlpha) {
   if (mesh.indices.empty()) return;
   Transform::Affine m = rt->WorldMatrix();
   Texture* tex = s && s->texture ? s->texture.get() : nullptr;
+  const bool plain = !tex;
+  if (plain) tex = ui::WhiteTexture();
   float tw = tex && tex->width > 0 ? static_cast<float>(tex->width) : 1;
   float th = tex && tex->height > 0 ? static_cast<float>(tex->height) : 1;
   std::vector<Renderer::Vertex> v(mesh.pos.size());
+  // Plain colour: every vertex samples the white picture's one pixel.
   for (size_t i = 0; i < v.size(); ++i) {
     v[i].position = m.Apply(mesh.pos[i]).xy();
     v[i].color = c;
-    if (tex) {
+    if (!plain) {
       Vec2 f = mesh.frac[i];
       v[i].uv = {(s->rect.x + f.x * s->rect.w) / tw, (s->rect.y + (1 - f.y) * s->rect.h) / th};
     }

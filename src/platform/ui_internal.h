@@ -92,6 +92,8 @@ struct UV {
   float u0 = 0, v0 = 1, u1 = 1, v1 = 0;
 };
 void DrawLocalQuad(Renderer& renderer, Texture* texture, const Transform::Affine& m, Rect local, UV uv, Color color);
+// A 1x1 white picture: plain colour rects draw through it so they blend like sprites do.
+Texture* WhiteTexture();
 Color Premix(const Graphic& g, float groupAlpha);  // color * tint, alpha * groups
 
 // Reads a reference to a RectTransform: an object reference answers its rect transform.

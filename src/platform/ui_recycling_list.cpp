@@ -137,6 +137,9 @@ void RecyclingList::Refresh() {
     }
   }
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
+  // Rows handed back by a reload that no visible index wanted wait hidden.
+  for (GameObject* g : spare)
+    if (g->activeSelf()) g->SetActive(false);
 }
 
 void RecyclingList::OnBeginDrag(PointerEventData& e) {

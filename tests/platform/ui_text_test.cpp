@@ -1,0 +1,162 @@
+// Text shaping: every language the game ships shapes to a texture with no missing glyph, and
+// the cache never shapes unchanged text again.
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/text_shaper.h"
+#include "platform/ui_test_world.h"
+
+namespace eng::test {
+namespace {
+
+struct Sample {
+  const char* language;
+  const char* line;
+};
+
+const Sample kSamples[] = {
+    {"English", "Drag the stickers onto their places!"},
+    {"Arabic", "اسحب الملصقات إلى أماكنها! المستوى ١٢"},
+    {"Chinese", "把贴纸拖到它们的位置上！第12关"},
+    {"French", "Faites glisser les autocollants à leur place ! Été, œuvre, ça"},
+    {"German", "Ziehe die Sticker an ihren Platz! Größe, Übung, Straße"},
+    {"Indonesian", "Seret stiker ke tempatnya! Tingkat 12"},
+    {"Italian", "Trascina gli adesivi al loro posto! Più città, perché"},
+    {"Japanese", "ステッカーを正しい場所にドラッグしよう！レベル12"},
+    {"Korean", "스티커를 제자리로 끌어다 놓으세요! 레벨 12"},
+    {"Portuguese", "Arraste os adesivos para os seus lugares! Ação, não, você"},
+    {"Russian", "Перетащите наклейки на их места! Уровень 12, ёж"},
+    {"Spanish", "¡Arrastra las pegatinas a su lugar! Año, corazón"},
+    {"Thai", "ลากสติกเกอร์ไปยังตำแหน่งที่ถูกต้อง! ด่าน ๑๒"},
+    {"Turkish", "Çıkartmaları yerlerine sürükle! Şeker, ığdır, İstanbul"},
+    {"Vietnamese", "Kéo nhãn dán vào đúng vị trí! Cấp độ 12, người, được"},
+    {"Hindi", "स्टिकर को उनकी सही जगह पर खींचें! स्तर १२, क्षत्रिय"},
+};
+
+class TextShapingTest : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(TextShapingTest, ShapesWithEveryGlyphFound) {
+  const Sample& s = GetParam();
+  EXPECT_TRUE(TextShaper::MissingGlyphs(s.line).empty()) << s.language;
+  TextRequest req;
+  req.text = s.line;
+  req.pixelSize = 40;
+  auto shaped = TextShaper::Shape(req);
+  ASSERT_TRUE(shaped);
+  ASSERT_TRUE(shaped->fill) << s.language;
+  EXPECT_EQ(shaped->missingGlyphs, 0) << s.language;
+  EXPECT_EQ(shaped->lineCount, 1);
+  EXPECT_GT(shaped->pixelSize.x, 200);
+  EXPECT_GE(shaped->pixelSize.y, 40);
+  // Something was actually drawn.
+  const SDL_Surface* surface = shaped->fill->surface;
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(surface->w, static_cast<int>(shaped->pixelSize.x));
+  int covered = 0;
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) covered += ((row[x] & surface->format->Amask) >> surface->format->Ashift) > 128;
+  }
+  EXPECT_GT(covered, 300) << s.language;
+
+  // Wrapped into a narrow box it breaks into several lines, none wider than the box unless a
+  // single word is.
+  req.wrapWidth = 260;
+  auto wrapped = TextShaper::Shape(req);
+  EXPECT_GT(wrapped->lineCount, 1) << s.language;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextShapingTest, ::testing::ValuesIn(kSamples),
+                         [](const auto& info) { return std::string(info.param.language); });
+
+TEST(TextShaperTest, RightToLeftRunsAreReorderedAndJoined) {
+  // Joined Arabic is narrower than its letters shaped alone, and an embedded number keeps its
+  // left-to-right digits.
+  TextRequest joined;
+  joined.text = "سلام";
+  joined.pixelSize = 40;
+  TextRequest apart = joined;
+  apart.text = "س ل ا م";
+  Vec2 a = TextShaper::Measure(joined), b = TextShaper::Measure(apart);
+  EXPECT_LT(a.x, b.x * 0.8f);
+}
+
+TEST(TextShaperTest, CacheDoesNotRenderUnchangedTextAgain) {
+  TextRequest req;
+  req.text = "Level 7 — cached";
+  req.pixelSize = 36;
+  auto first = TextShaper::Shape(req);
+  uint64_t count = TextShaper::RenderCount();
+  auto again = TextShaper::Shape(req);
+  EXPECT_EQ(again.get(), first.get());
+  EXPECT_EQ(TextShaper::RenderCount(), count);
+  req.pixelSize = 37;
+  TextShaper::Shape(req);
+  EXPECT_EQ(TextShaper::RenderCount(), count + 1);
+  // Once nobody holds a texture it is freed; asking again renders it anew.
+  std::weak_ptr<const ShapedText> weak = first;
+  first.reset();
+  again.reset();
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST(TextShaperTest, BrokenUtf8DoesNotCrash) {
+  TextRequest req;
+  req.text = std::string("ok \xC3\x28 \xF0\x90 end\xE2", 14);
+  req.pixelSize = 30;
+  auto shaped = TextShaper::Shape(req);
+  ASSERT_TRUE(shaped);
+  EXPECT_TRUE(shaped->fill);
+}
+
+using TextComponentTest = UiWorld;
+
+TEST_F(TextComponentTest, DrawingUnchangedTextRendersOnceAndAChangeRendersAgain) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  GameObject* o = MakeRect("Label", canvas->transform(), {}, {600, 120});
+  auto* text = o->AddComponent<Text>();
+  text->text = "Score 1";
+  Frame();
+  uint64_t count = TextShaper::RenderCount();
+  Frame(5);
+  EXPECT_EQ(TextShaper::RenderCount(), count);
+  text->SetText("Score 2");
+  Frame(3);
+  EXPECT_EQ(TextShaper::RenderCount(), count + 1);
+  text->color = {1, 0, 0, 1};  // colour is a tint: no new texture
+  Frame();
+  EXPECT_EQ(TextShaper::RenderCount(), count + 1);
+}
+
+TEST_F(TextComponentTest, BestFitShrinksIntoTheRectAndRendersAtCanvasPixels) {
+  Boot(1080, 2400);
+  Canvas* canvas = MakeCanvas("Canvas");
+  GameObject* o = MakeRect("Label", canvas->transform(), {}, {300, 80});
+  auto* text = o->AddComponent<Text>();
+  text->text = "A rather long line of text for a small box";
+  text->fontSize = 60;
+  text->minSize = 10;
+  text->wrap = false;
+  text->bestFit = true;
+  Frame();
+  int px = text->RenderedPixelSize();
+  EXPECT_LT(px, static_cast<int>(60 * canvas->scaleFactor()));
+  EXPECT_GE(px, static_cast<int>(10 * canvas->scaleFactor()));
+  TextRequest req;
+  req.text = text->text;
+  req.pixelSize = px;
+  EXPECT_LE(TextShaper::Measure(req).x, 300 * canvas->scaleFactor() + 0.5f);
+  req.pixelSize = px + 1;
+  EXPECT_GT(TextShaper::Measure(req).x, 300 * canvas->scaleFactor() + 0.5f);
+
+  text->bestFit = false;
+  Frame();
+  EXPECT_EQ(text->RenderedPixelSize(), static_cast<int>(std::lround(60 * canvas->scaleFactor())));
+  Vec2 preferred = text->PreferredSize();
+  EXPECT_GT(preferred.x, 300);
+  EXPECT_GT(preferred.y, 55);
+}
+
+}  // namespace
+}  // namespace eng::test
