@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/application_start.h"
+#include "core/localize_service.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -34,7 +35,8 @@ bool Boot(const BootOptions& options) {
     return false;
   }
   eng::OS::SetDataDir(dataDir);
-  if (!options.language.empty()) eng::OS::SetDeviceLanguage(options.language);
+  eng::OS::SetDeviceLanguage(options.language);
+  LocalizeService::SetRawDeviceLanguage(options.language);
   if (options.hasSeed) eng::Random::Seed(options.seed);
 
   eng::Store::Install(eng::OpenSqliteStore(dataDir + "/profile.db"));

@@ -30,6 +30,13 @@ void LoadingPanel::Deserialize(const eng::Json& f, eng::TemplateReader& reader) 
 
 void LoadingPanel::Awake() {
   s_instance.Reset(this);
+  // Templates cannot name an image's kind (their "type" key names the component), so the bar
+  // is made a left-to-right fill here.
+  if (auto* bar = slider.get()) {
+    bar->type = eng::Image::Type::Filled;
+    bar->fillMethod = eng::Image::FillMethod::Horizontal;
+    bar->fillOrigin = 0;
+  }
   eng::DontDestroyOnLoad(transform()->root()->gameObject());
 }
 

@@ -1,6 +1,8 @@
 #include "core/localize_service.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -46,9 +48,29 @@ std::string LocalizeService::StoredLanguage() {
   return kEnglish;
 }
 
+namespace {
+std::string g_rawDeviceLanguage;
+
+std::string RawDeviceLanguage() {
+  if (!g_rawDeviceLanguage.empty()) return g_rawDeviceLanguage;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return v;
+  return "";
+}
+}  // namespace
+
+void LocalizeService::SetRawDeviceLanguage(const std::string& raw) { g_rawDeviceLanguage = raw; }
+
+bool LocalizeService::IsHindi(const std::string& raw) {
+  std::string v;
+  for (char c : raw) v += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (v == "hindi" || v == "unknown") return true;
+  return v.substr(0, v.find_first_of("_-.@")) == "hi";
+}
+
 std::string LocalizeService::DeviceLanguageChoice() {
   std::string device = eng::OS::DeviceLanguage();
-  if (device == "Hindi" || device == "hi") device = "Unknown";
+  if (device == "Unknown") return IsHindi(RawDeviceLanguage()) ? "Unknown" : kEnglish;
   return IsSupported(device) ? device : kEnglish;
 }
 

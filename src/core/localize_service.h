@@ -27,8 +27,14 @@ class LocalizeService : public IService {
 
   // The stored "Language" when it is supported; otherwise English, and the store is corrected.
   static std::string StoredLanguage();
-  // The device language when we support it (Hindi counts as Unknown), else English.
+  // The device language when we support it, else English. The platform answers "Unknown" for
+  // every language it does not name (Polish as well as Hindi), so an Unknown answer counts as
+  // Hindi only when the raw device language (the --lang value, else the locale variables) is
+  // Hindi ("hi", "hi_IN", "Hindi") or is literally "Unknown".
   static std::string DeviceLanguageChoice();
+  // The raw device language as given on the command line ("" : read the locale variables).
+  static void SetRawDeviceLanguage(const std::string& raw);
+  static bool IsHindi(const std::string& raw);
   // The resource path of a language's file.
   static std::string ResourcePath(const std::string& language);
   // ICU locale of a language name, for case rules ("tr" for Turkish, "hi" for Unknown).
