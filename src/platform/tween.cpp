@@ -23,6 +23,11 @@ struct Manager {
   std::vector<TweenPtr> tweens;
   Ease defaultEase = Ease::OutQuad;
   bool updating = false;
+  int walking = 0;  // walks over `tweens` in progress (a frame's update, kills): nothing leaves meanwhile
+
+  void Compact() {
+    if (walking == 0) std::erase_if(tweens, [](const TweenPtr& t) { return t->killed || t->inSequence; });
+  }
 };
 
 Manager& TheManager() {
@@ -954,6 +959,7 @@ namespace {
 template <class Match>
 int KillWhere(Match match, bool complete) {
   auto& tweens = TheManager().tweens;
+  ++TheManager().walking;
   // Only the tweens present now: completing one may create others.
   size_t n = tweens.size();
   int count = 0;
@@ -963,6 +969,9 @@ int KillWhere(Match match, bool complete) {
     t->Kill(complete);
     ++count;
   }
+  --TheManager().walking;
+  // Outside the frame's walk the dead can go at once (and free what their callbacks hold).
+  TheManager().Compact();
   return count;
 }
 
@@ -1004,6 +1013,7 @@ void Update(float scaledDelta, float realDelta) {
     return;
   }
   m.updating = true;
+  ++m.walking;
   // Tweens made during the walk are appended and wait for the next frame. The vector may grow
   // (and move) while callbacks run, so it is indexed afresh each time; nothing leaves it until
   // the walk is over, so the tween itself stays alive.
@@ -1014,7 +1024,8 @@ void Update(float scaledDelta, float realDelta) {
     t->Advance(scaledDelta, realDelta);
   }
   m.updating = false;
-  std::erase_if(m.tweens, [](const TweenPtr& t) { return t->killed || t->inSequence; });
+  --m.walking;
+  m.Compact();
 }
 
 }  // namespace Tweens

@@ -15,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "support/test_world.h"
 
 namespace eng {
 namespace {
@@ -397,6 +398,21 @@ TEST_F(TweenTest, CallbacksMayKillAndCompleteThemselvesAndOthers) {
   Clear();
 }
 
+// Kills from game code between frames: their callbacks may kill more (the list must not
+// shrink under the outer kill) and may make new tweens.
+TEST_F(TweenTest, KillCallbacksMayKillAndCreateOutsideTheUpdate) {
+  for (int i = 0; i < 5; ++i) Linear(10, 1)->SetId("other")->OnKill([this] { ++kills; });
+  Linear(10, 1)->SetId("first")->OnComplete([this] {
+    Tweens::Kill(std::string("other"));
+    Linear(3, 1)->SetId("made");
+  });
+  EXPECT_EQ(Tweens::Kill(std::string("first"), true), 1);
+  EXPECT_EQ(kills, 5);
+  EXPECT_EQ(Tweens::ActiveCount(), 1);
+  EXPECT_EQ(Tweens::KillAll(), 1);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, ATweenMadeInACallbackStartsOnTheNextFrame) {
   float b = 0;
   Linear(10, 0.5f)->OnComplete(
@@ -455,16 +471,28 @@ TEST_F(TweenTest, HelpersBindTheirTarget) {
   EXPECT_EQ(group->alpha, 1);
 }
 
-TEST_F(TweenTest, TweensRunOnInactiveObjectsAndDieWithThem) {
+// Through the engine's own frame loop, on real scene objects.
+TEST(TweenWorld, TweensRunOnInactiveObjectsAndDieWithThem) {
+  test::TestWorldOptions options;
+  options.render = false;
+  test::TestWorld world(options);
   GameObject* object = GameObject::Create("Tweened");
-  if (!object) GTEST_SKIP() << "the object system does not create objects yet";
+  ASSERT_NE(object, nullptr);
   object->SetActive(false);
-  Tweens::Move(object->transform(), {4, 0, 0}, 1)->SetEase(Ease::Linear);
-  Step(1, 0.5f);
-  EXPECT_FLOAT_EQ(object->transform()->position().x, 2);
+  int completes = 0;
+  Tweens::Move(object->transform(), {4, 0, 0}, 0.5f)->SetEase(Ease::Linear);
+  Tweens::Scale(object->transform(), 2.f, 1)->OnComplete([&completes] { ++completes; });
+  EXPECT_TRUE(Tweens::IsTweening(object->transform()));
+  world.StepFrames(15);  // a quarter of a second
+  EXPECT_NEAR(object->transform()->position().x, 2, 0.15f);
+  world.StepFrames(30);
+  EXPECT_EQ(object->transform()->position().x, 4);
+  EXPECT_EQ(Tweens::ActiveCount(), 1);
   Destroy(object);
-  Step(1, 0.5f);
+  EXPECT_EQ(Tweens::ActiveCount(), 1);  // noticed at its next update
+  world.StepFrames(1);
   EXPECT_EQ(Tweens::ActiveCount(), 0);
+  EXPECT_EQ(completes, 0);
 }
 
 struct HelperCase {
