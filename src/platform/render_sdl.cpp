@@ -44,6 +44,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* t) : renderer(r), target(
   int w = 0, h = 0;
   if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
   outputHeight = h;
+  SDL_RendererInfo info{};
+  software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   RegisterTextureOwner(this);
 }
 
@@ -145,10 +147,32 @@ void SdlRenderer::DrawGeometry(Texture* texture, const Vertex* vertices, int ver
     s.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
     s.tex_coord = {v.uv.x, v.uv.y};
   }
+  if (software && sdlTexture) AvoidTransposedRects(indices, indices ? indexCount : vertexCount);
   if (SDL_RenderGeometry(renderer, sdlTexture, scratch.data(), vertexCount, indices, indices ? indexCount : 0) != 0) {
     static bool reported = false;
     if (!reported) Log::Error(std::string("render: SDL_RenderGeometry failed: ") + SDL_GetError());
     reported = true;
+  }
+}
+
+// SDL's software renderer turns triangle pairs that form an axis-aligned rectangle into a plain
+// blit, which is what makes it fast. But a picture turned by a quarter (its u running up the
+// screen) cannot be a blit, and SDL 2.26 draws it mirrored instead. Such triangles get one
+// corner moved by a hundredth of a pixel, which sends them down the exact triangle path.
+void SdlRenderer::AvoidTransposedRects(const int* indices, int count) {
+  auto at = [&](int i) -> SDL_Vertex& { return scratch[static_cast<size_t>(indices ? indices[i] : i)]; };
+  for (int t = 0; t + 2 < count; t += 3) {
+    SDL_Vertex* v[3] = {&at(t), &at(t + 1), &at(t + 2)};
+    for (int e = 0; e < 3; ++e) {
+      SDL_Vertex& p = *v[e];
+      SDL_Vertex& q = *v[(e + 1) % 3];
+      // A horizontal edge along which u stays put and v changes: the texture runs sideways.
+      if (p.position.y == q.position.y && p.position.x != q.position.x && p.tex_coord.x == q.tex_coord.x &&
+          p.tex_coord.y != q.tex_coord.y) {
+        p.position.x += 0.01f;
+        break;
+      }
+    }
   }
 }
 

@@ -47,6 +47,7 @@ class SdlRenderer : public Renderer, public TextureOwner {
  private:
   SDL_Texture* Upload(Texture* texture);
   void FreePending();
+  void AvoidTransposedRects(const int* indices, int count);
 
   struct Uploaded {
     SDL_Texture* texture = nullptr;
@@ -59,6 +60,7 @@ class SdlRenderer : public Renderer, public TextureOwner {
   std::vector<SDL_Texture*> pendingFree;
   std::vector<SDL_Vertex> scratch;
   int outputHeight = 0;
+  bool software = false;
 };
 
 }  // namespace eng::detail

@@ -157,7 +157,9 @@ bool WindowInput::Handle(const SDL_Event& e, uint32_t nowMs) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      SDL_TouchDeviceType type = SDL_GetTouchDeviceType(e.tfinger.touchId);
+      // (SDL answers only about devices it knows: asking without video running would crash.)
+      SDL_TouchDeviceType type =
+          SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetTouchDeviceType(e.tfinger.touchId) : SDL_TOUCH_DEVICE_DIRECT;
       // Touchpads report fingers too, in pad coordinates; only screens are touches here.
       if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) break;
       Vec2 p{e.tfinger.x * drawable.x, (1.f - e.tfinger.y) * drawable.y};
