@@ -179,7 +179,9 @@ Texture* WhiteTexture() {
 
 void DrawLocalQuad(Renderer& renderer, Texture* texture, const Transform::Affine& m, Rect local, UV uv, Color color) {
   if (local.w == 0 || local.h == 0 || color.a <= 0) return;
-  if (!texture) texture = WhiteTexture();
+  // Opaque plain rects fill fastest untextured; translucent ones go through the white picture
+  // so they blend whatever the back end's plain-geometry blend mode is.
+  if (!texture && color.a < 1) texture = WhiteTexture();
   Renderer::Vertex v[4];
   Vec3 p[4] = {{local.x, local.y, 0}, {local.x, local.yMax(), 0}, {local.xMax(), local.yMax(), 0}, {local.xMax(), local.y, 0}};
   Vec2 t[4] = {{uv.u0, uv.v0}, {uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}};

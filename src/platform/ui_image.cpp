@@ -175,7 +175,7 @@ void Image::DrawUI(Renderer& renderer, float groupAlpha) {
   Transform::Affine m = rt->WorldMatrix();
   Texture* tex = s && s->texture ? s->texture.get() : nullptr;
   const bool plain = !tex;
-  if (plain) tex = ui::WhiteTexture();
+  if (plain && c.a < 1) tex = ui::WhiteTexture();  // see DrawLocalQuad
   float tw = tex && tex->width > 0 ? static_cast<float>(tex->width) : 1;
   float th = tex && tex->height > 0 ? static_cast<float>(tex->height) : 1;
   std::vector<Renderer::Vertex> v(mesh.pos.size());
@@ -203,7 +203,8 @@ void Image::Deserialize(const Json& fields, TemplateReader& reader) {
   static const char* const types[] = {"Simple", "Sliced", "Filled", "Tiled"};
   static const char* const methods[] = {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
   reader.Read(fields, "sprite", sprite);
-  ui::ReadEnum(reader, fields, "type", types, type);
+  // "type" names the component itself in a template, so the image's own type is "imageType".
+  ui::ReadEnum(reader, fields, "imageType", types, type);
   ui::ReadEnum(reader, fields, "fillMethod", methods, fillMethod);
   reader.Read(fields, "fillAmount", fillAmount);
   reader.Read(fields, "fillOrigin", fillOrigin);

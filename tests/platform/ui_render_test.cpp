@@ -47,6 +47,10 @@ bool Near(Color a, Color b, float tol = 0.08f) {
 
 class UiFrameTest : public UiWorld {
  protected:
+  void SetUp() override {
+    draws = true;
+    UiWorld::SetUp();
+  }
   Text* Label(Transform* parent, const std::string& s, Vec2 pos, Vec2 size, float fontSize, Text::Align align,
               Color color = {0.1f, 0.1f, 0.15f, 1}) {
     GameObject* o = MakeRect("Text", parent, pos, size);

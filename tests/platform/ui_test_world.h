@@ -15,6 +15,7 @@ class UiWorld : public ::testing::Test {
   void SetUp() override { Boot(1080, 1920); }
   void TearDown() override {
     EventSystem::SetDragThreshold(-1);
+    Engine::SetRenderingEnabled(true);
     Engine::Shutdown();
   }
   void Boot(int w, int h) {
@@ -24,7 +25,10 @@ class UiWorld : public ::testing::Test {
     o.height = h;
     Engine::Init(o);
     Engine::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    // Logic tests step hundreds of frames; rasterising them in software would only cost time.
+    Engine::SetRenderingEnabled(draws);
   }
+  bool draws = false;  // tests of drawing and text shaping turn it on before Boot
   static void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) Engine::Step(1.0 / 60.0);
   }

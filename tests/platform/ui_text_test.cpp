@@ -110,7 +110,13 @@ TEST(TextShaperTest, BrokenUtf8DoesNotCrash) {
   EXPECT_TRUE(shaped->fill);
 }
 
-using TextComponentTest = UiWorld;
+class TextComponentTest : public UiWorld {
+ protected:
+  void SetUp() override {
+    draws = true;
+    UiWorld::SetUp();
+  }
+};
 
 TEST_F(TextComponentTest, DrawingUnchangedTextRendersOnceAndAChangeRendersAgain) {
   Canvas* canvas = MakeCanvas("Canvas");
