@@ -51,27 +51,30 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 }
 
 // The Parts spell some folders two ways ("UI/PopUps", "UI/Popups"): a path that misses exactly
-// is looked up again folder by folder without regard to case.
-fs::path FindNoCase(const fs::path& root, const std::vector<std::string>& parts) {
-  fs::path current = root;
-  for (const auto& part : parts) {
-    std::error_code ec;
-    if (fs::exists(current / part, ec)) {
-      current /= part;
-      continue;
+// is looked up again without regard to case, trying every folder that matches (both spellings
+// may exist side by side), and the known extensions on the last part.
+std::string FindNoCase(const fs::path& dir, const std::vector<std::string>& parts, size_t index) {
+  std::error_code ec;
+  const std::string& part = parts[index];
+  bool last = index + 1 == parts.size();
+  std::vector<fs::path> matches;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    matches.push_back(it->path());
+  std::sort(matches.begin(), matches.end());  // the same answer on every machine
+  if (!last) {
+    for (auto& m : matches) {
+      if (!SameNoCase(m.filename().string(), part) || !fs::is_directory(m, ec)) continue;
+      std::string found = FindNoCase(m, parts, index + 1);
+      if (!found.empty()) return found;
     }
-    bool found = false;
-    for (auto it = fs::directory_iterator(current, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      std::string name = it->path().filename().string();
-      if (SameNoCase(name, part)) {
-        current /= name;
-        found = true;
-        break;
-      }
-    }
-    if (!found) return {};
+    return "";
   }
-  return current;
+  for (auto& m : matches)
+    if (IsFile(m) && SameNoCase(m.filename().string(), part)) return m.string();
+  for (const char* ext : kExtensions)
+    for (auto& m : matches)
+      if (IsFile(m) && SameNoCase(m.filename().string(), part + ext)) return m.string();
+  return "";
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -159,25 +162,7 @@ std::string Resolve(const std::string& path) {
     candidate += ext;
     if (IsFile(candidate)) return candidate.string();
   }
-  // Case-insensitive second look.
-  std::vector<std::string> folders(parts.begin(), parts.end() - 1);
-  fs::path dir = FindNoCase(root, folders);
-  if (dir.empty()) return "";
-  std::error_code ec;
-  const std::string& last = parts.back();
-  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (!IsFile(it->path())) continue;
-    std::string name = it->path().filename().string();
-    if (SameNoCase(name, last)) return it->path().string();
-  }
-  for (const char* ext : kExtensions) {
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      if (!IsFile(it->path())) continue;
-      std::string name = it->path().filename().string();
-      if (SameNoCase(name, last + ext)) return it->path().string();
-    }
-  }
-  return "";
+  return FindNoCase(root, parts, 0);
 }
 
 bool Exists(const std::string& path) { return !Resolve(path).empty(); }

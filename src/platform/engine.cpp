@@ -129,8 +129,7 @@ void Shutdown() {
   if (s.windowOpen) Window::Close();
   s.windowOpen = false;
   s.initialised = false;
-  s.pauseListeners.clear();
-  // Hooks stay: subsystems register them once per process (see AddHook).
+  // Hooks and pause listeners stay: subsystems register them once per process (see AddHook).
 }
 
 bool IsHeadless() { return S().headless; }

@@ -37,7 +37,9 @@ void Run(int frameLimit = 0);
 void Quit();
 bool QuitRequested();
 
-// Hooks run once per frame at fixed points (used by subsystems: tweens, UI, audio).
+// Hooks run once per frame at fixed points (used by subsystems: tweens, UI, audio), by phase,
+// then order, then the order they were added in. They stay across Shutdown and Init (a
+// subsystem adds its hooks once per process); remove them by token.
 enum class Phase { BeforeUpdate, AfterUpdate, Tweens, AfterLateUpdate, BeforeRender, AfterRender };
 using HookToken = int;
 HookToken AddHook(Phase phase, std::function<void()> hook, int order = 0);
@@ -55,8 +57,7 @@ void SetSafeArea(Rect area);   // headless and tests
 void SetScreenSize(Vec2 size); // headless and tests
 
 // Called when the app goes to the background or comes back (window focus on a desktop).
-// Listeners belong to one run: Shutdown forgets them (hooks, by contrast, stay: subsystems
-// add those once per process).
+// Like hooks, listeners stay across Shutdown and Init: subsystems add them once per process.
 void AddPauseListener(std::function<void(bool paused)> listener);
 // The back end reports going to the background (true) or coming back (false); repeated
 // reports of the same state are ignored.

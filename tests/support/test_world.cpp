@@ -19,7 +19,7 @@ namespace test {
 using eng::GameObject;
 using eng::Vec2;
 
-TestWorld::TestWorld(const TestWorldOptions& o) : options(o) {
+TestWorld::TestWorld(const TestWorldOptions& o) : options(o), ownsEngine(true) {
   eng::Store::Install(eng::CreateMemoryStore());
   eng::AssetStore::ClearTestSettings();
   eng::Resources::ClearCache();
@@ -35,6 +35,7 @@ TestWorld::TestWorld(const TestWorldOptions& o) : options(o) {
 }
 
 TestWorld::~TestWorld() {
+  if (!ownsEngine) return;
   eng::Engine::Shutdown();
   eng::Engine::SetRenderingEnabled(true);
   eng::AssetStore::ClearTestSettings();

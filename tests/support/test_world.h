@@ -28,6 +28,9 @@ struct TestWorldOptions {
 class TestWorld {
  public:
   explicit TestWorld(const TestWorldOptions& options = {});
+  // For subclasses that start the engine themselves (the game driver boots the real game).
+  struct EngineStartedElsewhere {};
+  explicit TestWorld(EngineStartedElsewhere) {}
   virtual ~TestWorld();
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
@@ -57,8 +60,9 @@ class TestWorld {
   // Two fingers around `center` on a horizontal line, from one distance to another.
   void Pinch(eng::Vec2 center, float fromDistance, float toDistance, int steps = 10);
 
- private:
+ protected:
   TestWorldOptions options;
+  bool ownsEngine = false;
 };
 
 }  // namespace test

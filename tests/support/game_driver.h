@@ -1,0 +1,47 @@
+// End-to-end driver: boots the real game headless on a temporary data dir and drives it like a
+// player (everything of TestWorld: steps, waits, finds, taps, drags, pinches).
+//
+//   test::GameDriver game;
+//   ASSERT_TRUE(game.Booted());
+//   game.WaitUntil([] { return eng::SceneManager::ActiveScene()->name() == "HomeScene"; }, 600, "home screen");
+//   game.Tap("Canvas/PlayButton");
+//
+// Screenshots for people to look at: SaveScreenshot("home") writes
+// $PLIVANE_SCREENSHOTS (default build/screenshots)/<name>.png of the last drawn frame.
+#pragma once
+#include <string>
+
+#include "support/test_world.h"
+
+namespace test {
+
+struct GameDriverOptions {
+  int width = 540;
+  int height = 960;
+  uint64_t seed = 1;
+  std::string language = "English";  // the device language of a first start
+  std::string firstScene;             // empty: the game's own first scene
+  std::string dataDir;                // empty: a fresh temporary folder, removed afterwards
+};
+
+class GameDriver : public TestWorld {
+ public:
+  explicit GameDriver(const GameDriverOptions& options = {});
+  ~GameDriver() override;
+
+  bool Booted() const { return booted; }
+  const std::string& DataDir() const { return dataDir; }
+  // Shuts the game down and boots it again on the same data dir (a relaunch).
+  bool Relaunch();
+  // Writes the last frame as a PNG; answers the path, or "" (with a test failure).
+  std::string SaveScreenshot(const std::string& name);
+
+ private:
+  bool Boot();
+  GameDriverOptions driverOptions;
+  std::string dataDir;
+  bool ownsDataDir = false;
+  bool booted = false;
+};
+
+}  // namespace test
