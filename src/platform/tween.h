@@ -98,6 +98,10 @@ class Sequence : public Tween {
   Sequence* Append(TweenPtr tween);
   Sequence* Join(TweenPtr tween);  // runs with the previously appended one
   Sequence* Insert(float atTime, TweenPtr tween);
+  // The setters answer Tween*, so a configured tween can be passed straight in.
+  Sequence* Append(Tween* tween) { return Append(tween ? tween->shared_from_this() : nullptr); }
+  Sequence* Join(Tween* tween) { return Join(tween ? tween->shared_from_this() : nullptr); }
+  Sequence* Insert(float atTime, Tween* tween) { return Insert(atTime, tween ? tween->shared_from_this() : nullptr); }
   Sequence* AppendInterval(float seconds);
   Sequence* PrependInterval(float seconds);
   Sequence* AppendCallback(std::function<void()> callback);
