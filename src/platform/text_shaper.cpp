@@ -26,6 +26,8 @@ std::string TextRequest::Key() const {
   key.reserve(text.size() + 48);
   key += face;
   key += '|';
+  key += language.empty() ? TextShaper::Language() : language;
+  key += '|';
   key += std::to_string(pixelSize);
   key += bold ? "|b|" : "|r|";
   key += std::to_string(wrapWidth);
@@ -43,6 +45,7 @@ namespace {
 struct Face {
   std::string path;
   long index = 0;
+  bool boldFile = false;  // a real bold face: no synthetic emboldening on top
 };
 
 struct FontKey {
@@ -53,10 +56,24 @@ struct FontKey {
   }
 };
 
+// One font of fonts.json's chain: regular and bold files, and per-language collection faces.
+struct Entry {
+  std::string id;
+  std::string path, boldPath;
+  long index = 0;
+  std::map<std::string, long> indexByLanguage;
+};
+
 struct State {
   bool configured = false;
   std::vector<Face> faces;
-  std::vector<int> bodyChain, displayChain;
+  std::vector<Entry> entries;
+  std::map<std::string, std::string> primary;  // language -> entry id
+  bool hasDisplay = false;
+  Entry display;
+  std::vector<std::string> displayLanguages;  // empty: every language
+  std::string language;
+  std::map<std::string, std::vector<int>> chains;  // by face|language|bold
   std::map<FontKey, TTF_Font*> fonts;
   std::vector<std::unordered_map<uint32_t, bool>> coverage;  // per face
   std::unordered_map<std::string, std::weak_ptr<const ShapedText>> cache;
@@ -84,21 +101,37 @@ int AddFace(const Face& f) {
   return static_cast<int>(faces.size()) - 1;
 }
 
-// One entry of fonts.json: {"file": asset path} or {"system": absolute path}, or a bare
-// asset path; "index" picks a face of a collection.
-bool ReadFaceEntry(const nlohmann::json& e, Face& out) {
-  std::string path;
-  if (e.is_string()) path = Resources::Resolve(e.get<std::string>());
-  else if (e.is_object()) {
-    if (e.contains("file") && e["file"].is_string()) path = Resources::Resolve(e["file"].get<std::string>());
-    else if (e.contains("system") && e["system"].is_string()) path = e["system"].get<std::string>();
-    if (e.contains("index") && e["index"].is_number_integer()) out.index = e["index"].get<long>();
+std::string ResolveFontPath(const nlohmann::json& e, const char* assetKey, const char* systemKey) {
+  if (e.contains(assetKey) && e[assetKey].is_string()) {
+    std::string v = e[assetKey].get<std::string>();
+    if (!v.empty() && v.front() == '/') return FileExists(v) ? v : "";
+    return Resources::Resolve(v);
   }
-  if (!FileExists(path)) {
+  if (systemKey && e.contains(systemKey) && e[systemKey].is_string()) {
+    std::string v = e[systemKey].get<std::string>();
+    return FileExists(v) ? v : "";
+  }
+  return "";
+}
+
+// One entry of fonts.json: {"file": asset path} or {"system": absolute path}, with an optional
+// "bold" file, "index" (face of a collection) and "indexByLanguage"; or a bare asset path.
+bool ReadEntry(const nlohmann::json& e, Entry& out) {
+  if (e.is_string()) out.path = Resources::Resolve(e.get<std::string>());
+  else if (e.is_object()) {
+    out.path = ResolveFontPath(e, "file", "system");
+    out.boldPath = ResolveFontPath(e, "bold", nullptr);
+    if (e.contains("id") && e["id"].is_string()) out.id = e["id"].get<std::string>();
+    if (e.contains("index") && e["index"].is_number_integer()) out.index = e["index"].get<long>();
+    if (e.contains("indexByLanguage") && e["indexByLanguage"].is_object())
+      for (auto& [lang, v] : e["indexByLanguage"].items())
+        if (v.is_number_integer()) out.indexByLanguage[lang] = v.get<long>();
+  }
+  if (!FileExists(out.path)) {
     Log::Warning("Fonts/fonts.json: font " + e.dump() + " not found; skipped");
     return false;
   }
-  out.path = path;
+  if (!out.boldPath.empty() && !FileExists(out.boldPath)) out.boldPath.clear();
   return true;
 }
 
@@ -114,7 +147,9 @@ void DefaultChain() {
     for (const char* d : dirs) {
       std::string p = std::string(d) + n;
       if (FileExists(p)) {
-        S().bodyChain.push_back(AddFace({p, 0}));
+        Entry e;
+        e.path = p;
+        S().entries.push_back(e);
         found = true;
         break;
       }
@@ -135,23 +170,61 @@ void Configure() {
     } else {
       if (j.contains("chain") && j["chain"].is_array())
         for (auto& e : j["chain"]) {
-          Face f;
-          if (ReadFaceEntry(e, f)) s.bodyChain.push_back(AddFace(f));
+          Entry entry;
+          if (ReadEntry(e, entry)) s.entries.push_back(entry);
         }
+      if (j.contains("primary") && j["primary"].is_object())
+        for (auto& [lang, id] : j["primary"].items())
+          if (id.is_string()) s.primary[lang] = id.get<std::string>();
       if (j.contains("display")) {
-        Face f;
-        if (ReadFaceEntry(j["display"], f)) s.displayChain.push_back(AddFace(f));
+        s.hasDisplay = ReadEntry(j["display"], s.display);
+        const auto& d = j["display"];
+        if (d.is_object() && d.contains("languages") && d["languages"].is_array())
+          for (auto& l : d["languages"])
+            if (l.is_string()) s.displayLanguages.push_back(l.get<std::string>());
       }
     }
   }
-  if (s.bodyChain.empty()) DefaultChain();
-  for (int f : s.bodyChain) s.displayChain.push_back(f);
+  if (s.entries.empty()) DefaultChain();
 }
 
-const std::vector<int>& Chain(const std::string& face) {
-  Configure();
-  return face == "display" ? S().displayChain : S().bodyChain;
+void AppendEntry(std::vector<int>& chain, const Entry& e, const std::string& language, bool bold) {
+  Face f;
+  auto idx = e.indexByLanguage.find(language);
+  f.index = idx != e.indexByLanguage.end() ? idx->second : e.index;
+  if (bold && !e.boldPath.empty()) {
+    f.path = e.boldPath;
+    f.boldFile = true;
+  } else f.path = e.path;
+  int id = AddFace(f);
+  if (std::find(chain.begin(), chain.end(), id) == chain.end()) chain.push_back(id);
 }
+
+// The chain of a language: its primary font first, then the others in order. Titles use the
+// display face only in the languages it was drawn for; elsewhere the chain's bold faces.
+const std::vector<int>& Chain(const std::string& face, const std::string& language, bool bold) {
+  Configure();
+  State& s = S();
+  std::string key = face + "|" + language + (bold ? "|b" : "|r");
+  auto it = s.chains.find(key);
+  if (it != s.chains.end()) return it->second;
+  std::vector<int> chain;
+  bool display = false;
+  if (face == "display" && s.hasDisplay) {
+    display = s.displayLanguages.empty() || language.empty() ||
+              std::find(s.displayLanguages.begin(), s.displayLanguages.end(), language) != s.displayLanguages.end();
+    if (display) AppendEntry(chain, s.display, language, bold);
+  }
+  bool chainBold = bold || (face == "display" && !display);
+  auto primary = s.primary.find(language);
+  if (primary != s.primary.end())
+    for (const Entry& e : s.entries)
+      if (e.id == primary->second) AppendEntry(chain, e, language, chainBold);
+  for (const Entry& e : s.entries) AppendEntry(chain, e, language, chainBold);
+  return s.chains[key] = std::move(chain);
+}
+
+const std::vector<int>& Chain(const TextRequest& r) { return Chain(r.face, r.language.empty() ? S().language : r.language, r.bold || r.face == "display"); }
 
 TTF_Font* Font(int face, int pixels, bool bold, int outline) {
   State& s = S();
@@ -162,7 +235,7 @@ TTF_Font* Font(int face, int pixels, bool bold, int outline) {
   if (!f) Log::Warning("text: cannot open " + s.faces[face].path + ": " + TTF_GetError());
   else {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (bold && !s.faces[face].boldFile) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(f, outline);
   }
   s.fonts[key] = f;
@@ -289,7 +362,7 @@ struct Layout {
 
 class Shaper {
  public:
-  explicit Shaper(const TextRequest& r) : req(r), chain(Chain(r.face)) {}
+  explicit Shaper(const TextRequest& r) : req(r), chain(Chain(r)) {}
 
   Layout Run() {
     Layout layout;
@@ -644,7 +717,9 @@ std::shared_ptr<const ShapedText> Shape(const TextRequest& request) {
 }
 
 std::vector<uint32_t> MissingGlyphs(const std::string& utf8, const std::string& face) {
-  const auto& chain = Chain(face);
+  TextRequest r;
+  r.face = face;
+  const auto& chain = Chain(r);
   std::vector<uint32_t> out;
   for (uint32_t cp : Decode(utf8)) {
     if (Ignorable(cp) || cp == '\n' || cp == '\r' || cp == '\t') continue;
@@ -661,19 +736,26 @@ std::vector<uint32_t> MissingGlyphs(const std::string& utf8, const std::string& 
 
 std::vector<std::string> ChainFiles(const std::string& face) {
   std::vector<std::string> out;
-  for (int f : Chain(face)) out.push_back(S().faces[f].path);
+  TextRequest r;
+  r.face = face;
+  for (int f : Chain(r)) out.push_back(S().faces[f].path);
   return out;
 }
 
 uint64_t RenderCount() { return S().renderCount; }
+
+void SetLanguage(const std::string& language) { S().language = language; }
+const std::string& Language() { return S().language; }
 
 void Reset() {
   State& s = S();
   for (auto& kv : s.fonts)
     if (kv.second) TTF_CloseFont(kv.second);
   uint64_t count = s.renderCount;
+  std::string language = s.language;
   s = State();
   s.renderCount = count;
+  s.language = language;
 }
 
 }  // namespace TextShaper

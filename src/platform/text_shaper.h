@@ -29,6 +29,7 @@ struct TextRequest {
   int wrapWidth = 0;  // pixels; 0: no wrapping
   int align = 0;      // lines within the block: 0 left, 1 centre, 2 right
   int outline = 0;    // outline width in pixels
+  std::string language;  // picks the chain's primary font; empty: TextShaper::Language()
   std::string Key() const;
 };
 
@@ -43,6 +44,9 @@ std::vector<uint32_t> MissingGlyphs(const std::string& utf8, const std::string& 
 std::vector<std::string> ChainFiles(const std::string& face = "body");
 // How many texts have been rendered to a texture so far (tests: the cache works).
 uint64_t RenderCount();
+// The language texts are shown in ("English", "Japanese", ...), as fonts.json names them.
+void SetLanguage(const std::string& language);
+const std::string& Language();
 // Drops every open font and cached texture (tests; a new fonts.json).
 void Reset();
 }  // namespace TextShaper

@@ -105,6 +105,11 @@ class Text : public Graphic {
   Vec2 PreferredSize() const;  // of the current text, unwrapped width
   void Deserialize(const Json& fields, TemplateReader& reader) override;
   void DrawUI(Renderer& renderer, float groupAlpha) override;
+  // The language every text is shown in ("English", "Japanese", ... as in the language
+  // files): its own font leads the fallback chain (Japanese kana and kanji from the Japanese
+  // face, say) and it decides whether "display" texts use the display face. Texts reshape
+  // when it changes.
+  static void SetLanguage(const std::string& language);
   // The pixel size the text is drawn at now (after best fit), 0 before the first draw.
   int RenderedPixelSize() const { return shapedPixels; }
 

@@ -95,6 +95,8 @@ void Text::DrawUI(Renderer& renderer, float groupAlpha) {
   ui::DrawLocalQuad(renderer, shaped->fill.get(), m, quad, {}, fillColor);
 }
 
+void Text::SetLanguage(const std::string& language) { TextShaper::SetLanguage(language); }
+
 Vec2 Text::PreferredSize() const {
   if (text.empty()) return {};
   const float s = CanvasScale(*this);

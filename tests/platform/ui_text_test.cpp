@@ -101,6 +101,23 @@ TEST(TextShaperTest, CacheDoesNotRenderUnchangedTextAgain) {
   EXPECT_TRUE(weak.expired());
 }
 
+TEST(TextShaperTest, TheLanguagePicksTheLeadingFontAndTheDisplayFace) {
+  const std::string before = TextShaper::Language();
+  Text::SetLanguage("Japanese");
+  auto japanese = TextShaper::ChainFiles("body");
+  ASSERT_FALSE(japanese.empty());
+  EXPECT_NE(japanese.front().find("CJK"), std::string::npos);
+  Text::SetLanguage("English");
+  auto english = TextShaper::ChainFiles("display");
+  auto russian = english;
+  Text::SetLanguage("Russian");
+  russian = TextShaper::ChainFiles("display");
+  // Every chain still reaches every script.
+  EXPECT_EQ(english.size(), russian.size() + (english.front() != russian.front() ? 1u : 0u));
+  EXPECT_NE(english.front(), russian.front());
+  Text::SetLanguage(before);
+}
+
 TEST(TextShaperTest, BrokenUtf8DoesNotCrash) {
   TextRequest req;
   req.text = std::string("ok \xC3\x28 \xF0\x90 end\xE2", 14);
