@@ -101,6 +101,7 @@ bool Init(const EngineOptions& options) {
     s.renderer = Window::Open(options.title, options.width, options.height);
     if (s.renderer) {
       s.windowOpen = true;
+      Window::SetPauseHandler([](bool paused) { NotifyPause(paused); });
     } else {
       Log::Warning("no display: running headless");
       s.headless = true;
@@ -188,7 +189,9 @@ void Run(int frameLimit) {
     double elapsed = std::chrono::duration<double>(frameStart - last).count();
     last = frameStart;
     Step(elapsed);
-    // Hold the target frame rate by sleeping (60 unless set): never spin.
+    // Hold the target frame rate by sleeping (60 unless set), never spinning. With vsync and
+    // no target of its own, presenting already waits for the display.
+    if (Time::targetFrameRate() <= 0 && Window::HasVsync()) continue;
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     auto now = Clock::now();

@@ -104,21 +104,39 @@ bool Read(PendingLoad& load) {
     Log::Error(file + ": : a scene is {\"objects\": [...]}");
     return false;
   }
-  for (auto& object : root["objects"]) {
-    auto tmpl = std::make_shared<const Template>(file, object);
-    std::string reason = ValidateTemplate(tmpl);
-    if (!reason.empty()) {
-      Log::Error(reason);
+  reason = detail::CheckTemplate(file, root);
+  if (!reason.empty()) {
+    Log::Error(reason);
+    return false;
+  }
+  for (auto& object : root["objects"]) load.objects.push_back(std::make_shared<const Template>(file, object));
+  load.op->progress = 0.9f;
+  return true;
+}
+
+// Builds the new scene's objects (asleep, attached nowhere) before anything of the old one
+// goes, so a scene that is refused leaves the current one as it was.
+bool BuildObjects(PendingLoad& load, std::vector<std::shared_ptr<GameObject>>& out) {
+  for (auto& tmpl : load.objects) {
+    TemplateReader reader;
+    auto root = detail::BuildDetached(tmpl, reader);
+    if (!root) {
+      for (auto& built : out) ObjectSystem::Discard(built);
+      out.clear();
       return false;
     }
-    load.objects.push_back(std::move(tmpl));
+    out.push_back(std::move(root));
   }
-  load.op->progress = 0.9f;
   return true;
 }
 
 void Switch(PendingLoad& load) {
   auto& s = S();
+  std::vector<std::shared_ptr<GameObject>> built;
+  if (!load.builder && !BuildObjects(load, built)) {
+    Finish(load, true);
+    return;
+  }
   Scene* old = SceneManager::ActiveScene();
   ObjectSystem::TearDown(*old);
   Notify(s.unloaded, *old, "unloaded");
@@ -131,7 +149,10 @@ void Switch(PendingLoad& load) {
       Log::Error("scene \"" + load.name + "\": builder threw: " + e.what());
     }
   } else {
-    for (auto& tmpl : load.objects) Instantiate(tmpl, nullptr);
+    // Every object is in the scene before the first wakes (an Awake may look up a later one);
+    // then they wake in template order.
+    for (auto& root : built) ObjectSystem::Attach(root, nullptr, s.active.get());
+    for (auto& root : built) ObjectSystem::Activate(root.get());
   }
   Notify(s.loaded, *s.active, "loaded");
   Finish(load, false);

@@ -560,7 +560,7 @@ GameObject* InstantiateAt(const TemplatePtr& tmpl, const Vec3* position, Transfo
   TemplateReader reader;
   auto root = BuildResolved(tmpl, reader);
   if (!root) return nullptr;
-  ObjectSystem::Attach(root, parent);
+  ObjectSystem::Attach(root, parent);  // (a destroyed parent takes it along, asleep)
   if (position) root->transform()->SetPosition(*position);
   // Hooks only now that the whole tree and its references exist; an inactive root stays asleep.
   ObjectSystem::Activate(root.get());
@@ -568,6 +568,11 @@ GameObject* InstantiateAt(const TemplatePtr& tmpl, const Vec3* position, Transfo
 }
 
 }  // namespace
+
+std::shared_ptr<GameObject> detail::BuildDetached(const TemplatePtr& tmpl, TemplateReader& reader) {
+  if (!tmpl) return nullptr;
+  return BuildResolved(tmpl, reader);
+}
 
 GameObject* Instantiate(const TemplatePtr& tmpl, Transform* parent) { return InstantiateAt(tmpl, nullptr, parent); }
 

@@ -40,6 +40,12 @@ REGISTER_COMPONENT(SceneTestChecker);
 struct SceneTestRecorder : test::Recorder {};
 REGISTER_COMPONENT(SceneTestRecorder);
 
+struct SceneTestLink : Component {
+  eng::Ref<GameObject> target;
+  void Deserialize(const eng::Json& j, eng::TemplateReader& r) override { r.ReadRef(j, "target", target); }
+};
+REGISTER_COMPONENT(SceneTestLink);
+
 test::TestWorldOptions Quiet() {
   test::TestWorldOptions o;
   o.render = false;
@@ -171,12 +177,20 @@ TEST_F(SceneTest, ASceneThatCannotBeReadFailsAndTheCurrentOneStays) {
   world.StepFrames(1);
   assets.Write("Scenes/Broken.scene", R"({"objects": [{"name": "Root", "children": [
     {"name": "Child", "components": [{"type": "NoSuchComponent"}]}]}]})");
+  assets.Write("Scenes/Unlinked.scene", R"({"objects": [
+    {"name": "Fine", "components": [{"type": "SceneTestRecorder"}]},
+    {"name": "Root", "components": [{"type": "SceneTestLink", "target": {"ref": "Gone"}}]}]})");
+  assets.Write("Scenes/NotJson.scene", R"({"objects": [)");
   struct Case {
     const char* scene;
     std::vector<std::string> fragments;
   };
-  for (const Case& c : {Case{"Missing", {"Scenes/Missing.scene", "no such scene"}},
-                        Case{"Broken", {"Scenes/Broken.scene: Root/Child: unknown component type \"NoSuchComponent\""}}}) {
+  for (const Case& c :
+       {Case{"Missing", {"Scenes/Missing.scene", "no such scene"}},
+        Case{"Broken", {"Scenes/Broken.scene: Root/Child: unknown component type \"NoSuchComponent\""}},
+        Case{"Unlinked", {"Scenes/Unlinked.scene: Root: reference \"Gone\" does not resolve"}},
+        Case{"NotJson", {"Scenes/NotJson.scene: : invalid JSON"}}}) {
+    log.clear();
     eng::LogCapture capture;
     auto op = SceneManager::LoadSceneAsync(c.scene);
     world.StepFrames(2);
@@ -185,6 +199,7 @@ TEST_F(SceneTest, ASceneThatCannotBeReadFailsAndTheCurrentOneStays) {
     EXPECT_EQ(SceneManager::ActiveScene()->name(), "Here") << c.scene;
     EXPECT_NE(GameObject::Find("HereRoot"), nullptr) << c.scene;
     for (auto& f : c.fragments) EXPECT_TRUE(capture.Contains(f)) << c.scene << ": no log line with " << f;
+    EXPECT_TRUE(log.empty()) << c.scene << ": nothing of a refused scene wakes";
   }
 }
 
