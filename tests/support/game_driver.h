@@ -4,7 +4,7 @@
 //   test::GameDriver game;
 //   ASSERT_TRUE(game.Booted());
 //   game.WaitUntil([] { return eng::SceneManager::ActiveScene()->name() == "HomeScene"; }, 600, "home screen");
-//   game.Tap("Canvas/PlayButton");
+//   game.TapObject("Canvas/PlayButton");
 //
 // Screenshots for people to look at: SaveScreenshot("home") writes
 // $PLIVANE_SCREENSHOTS (default build/screenshots)/<name>.png of the last drawn frame.

@@ -118,7 +118,7 @@ void TestWorld::Tap(Vec2 position, int finger) {
   StepFrames(1);
 }
 
-void TestWorld::Tap(const std::string& nameOrPath) {
+void TestWorld::TapObject(const std::string& nameOrPath) {
   auto* object = Find(nameOrPath);
   if (!object) {
     ADD_FAILURE() << "Tap: no active object \"" << nameOrPath << "\"";

@@ -3,7 +3,7 @@
 //
 //   test::TestWorld world;
 //   auto* button = world.Find("Canvas/Panel/Play");
-//   world.Tap(world.ScreenPosition(button));
+//   world.Tap(world.ScreenPosition(button));  // or world.TapObject("Canvas/Panel/Play")
 //   world.WaitUntil([] { return eng::SceneManager::ActiveScene()->name() == "Game"; }, 120, "game starts");
 #pragma once
 #include <functional>
@@ -54,7 +54,7 @@ class TestWorld {
 
   // Scripted touches. Each call steps frames: a tap is down, a frame, up, a frame.
   void Tap(eng::Vec2 position, int finger = 0);
-  void Tap(const std::string& nameOrPath);
+  void TapObject(const std::string& nameOrPath);  // at its screen position
   // Down at `from`, `steps` moves (one a frame) to `to`, up there.
   void Drag(eng::Vec2 from, eng::Vec2 to, int steps = 10, int finger = 0);
   // Two fingers around `center` on a horizontal line, from one distance to another.
