@@ -7,6 +7,7 @@
 #include "core/localize_service.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/os.h"
 #include "platform/random.h"
@@ -66,6 +67,8 @@ bool Boot(const BootOptions& options) {
     if (eng::Store::QuitRequested()) eng::Engine::Quit();
   });
 
+  // A process boots once; tests boot again after ShutdownGame, which makes the hook due again.
+  eng::Localization::Clear();
   ApplicationStart::OnStartBeforeSceneLoad();
   eng::SceneManager::LoadScene(options.firstScene);
   return true;
@@ -78,7 +81,10 @@ void ShutdownGame() {
     s_quitHook = 0;
   }
   eng::SceneManager::UnloadAll();
+  ApplicationStart::ResetForTests();
   eng::Engine::Shutdown();
+  // The run switched its log off once the ad SDKs started; a new boot starts with it on.
+  eng::Log::SetEnabled(true);
 }
 
 }  // namespace plv

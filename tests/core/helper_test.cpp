@@ -1,0 +1,216 @@
+// General helpers, extension helpers and the timed routines.
+#include <gtest/gtest.h>
+
+#include "core/extension_methods.h"
+#include "core/helper.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "core_fixture.h"
+#include "support/test_world.h"
+
+namespace H = plv::Helper;
+namespace X = plv::ExtensionMethods;
+
+namespace {
+
+struct RowCase {
+  int count, maxRow;
+  std::vector<int> rows;
+};
+class RowLayouts : public ::testing::TestWithParam<RowCase> {};
+TEST_P(RowLayouts, SetPos) {
+  const auto& c = GetParam();
+  EXPECT_EQ(H::SetPos(c.count, c.maxRow), c.rows) << c.count << " / " << c.maxRow;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, RowLayouts,
+    ::testing::Values(RowCase{0, 5, {}}, RowCase{-3, 5, {}}, RowCase{1, 5, {1}}, RowCase{3, 9, {1, 2}},
+                      RowCase{6, 5, {1, 2, 2, 1}}, RowCase{7, 2, {1, 2, 2, 2}}, RowCase{7, 9, {1, 2, 2, 2}},
+                      RowCase{10, 5, {2, 3, 3, 2}}, RowCase{11, 5, {5, 5, 1}}, RowCase{20, 5, {5, 5, 5, 5}}));
+
+TEST(Helper, PosHandleExamplesAddUp) {
+  EXPECT_EQ(H::PosHandle(16, 7), (std::vector<int>{5, 5, 6}));
+  EXPECT_EQ(H::PosHandle(5, 5), (std::vector<int>{5}));
+  EXPECT_EQ(H::PosHandle(24, 8), (std::vector<int>{5, 6, 6, 7}));
+  for (int n = 5; n < 60; ++n) {
+    int sum = 0;
+    for (int r : H::PosHandle(n, 6)) sum += r;
+    EXPECT_EQ(sum, n) << n;
+  }
+}
+
+TEST(Helper, FormattedTimeFromSeconds) {
+  struct {
+    long long s;
+    const char* text;
+  } cases[] = {{0, "00:00"}, {59, "00:59"}, {61, "01:01"}, {3600, "60:00"}, {3601, "01:00:01"}, {36000 + 62, "10:01:02"}};
+  for (auto& c : cases) EXPECT_EQ(H::getFormattedTimeFromSeconds(c.s), c.text) << c.s;
+}
+
+TEST(Helper, NumbersAndAspects) {
+  EXPECT_EQ(H::gcd(1080, 1920), 120);
+  EXPECT_EQ(H::gcd(-12, 18), 6);
+  EXPECT_TRUE(H::IsSixteenNineAspect(1080, 1920));
+  EXPECT_FALSE(H::IsSixteenNineAspect(1920, 1080));
+  EXPECT_TRUE(H::IsFourThreeAspect(1536, 2048));
+  EXPECT_FALSE(H::IsFourThreeAspect(2048, 1536));
+  EXPECT_FLOAT_EQ(H::DecimalRounding(2.567f, 2), 2.56f);
+  EXPECT_FLOAT_EQ(H::DecimalRounding(-2.567f, 2), -2.56f);
+  EXPECT_TRUE(H::GetRotateDirection(350, 10));
+  EXPECT_FALSE(H::GetRotateDirection(10, 350));
+}
+
+TEST(Helper, RandomPicks) {
+  eng::Random::Seed(3);
+  EXPECT_EQ(H::RandomUnduplicated(4, {4, 4}), 4);
+  EXPECT_EQ(H::RandomUnduplicated({1, 2}, {1, 2}), 0);
+  for (int i = 0; i < 50; ++i) {
+    int v = H::RandomCustom(-3, 6, {0, 2, 4});
+    EXPECT_TRUE(v == 1 || v == 3 || v == 5) << v;
+    int u = H::RandomUnduplicated(2, {1, 2, 3});
+    EXPECT_NE(u, 2);
+  }
+  std::vector<int> items{1, 2, 3, 4, 5, 6};
+  H::DisruptiveList(items);
+  std::sort(items.begin(), items.end());
+  EXPECT_EQ(items, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(Helper, SelectionSortTakesTheFirstOfEqualItems) {
+  std::vector<std::pair<int, char>> v{{2, 'a'}, {1, 'b'}, {2, 'c'}, {1, 'd'}};
+  H::SelectionSortList(v, [](const auto& a, const auto& b) { return a.first - b.first; });
+  EXPECT_EQ(v[0], std::make_pair(1, 'b'));
+  EXPECT_EQ(v[3].first, 2);
+}
+
+TEST(Helper, DirectionsFromSpecialAngles) {
+  eng::Vec3 p{3, 4, 0}, start{1, 1, 0};
+  EXPECT_EQ(H::GetDirectionFromAngle(p, 0, start), p);
+  EXPECT_EQ(H::GetDirectionFromAngle(p, 180, start), (eng::Vec3{-3, -4, 0}));
+  eng::Vec3 d90 = H::GetDirectionFromAngle(p, 90, start);
+  EXPECT_FLOAT_EQ(d90.x, 0.8f);
+  EXPECT_FLOAT_EQ(d90.y, -0.6f);
+  eng::Vec3 d360 = H::GetDirectionFromAngle(p, 360, start);
+  EXPECT_FLOAT_EQ(d360.x, -0.8f);
+  EXPECT_EQ(H::GetDirectionFromAngle(eng::Vec3{}, 90, start), eng::Vec3{});
+  eng::Vec3 d45 = H::GetDirectionFromAngle(eng::Vec3{1, 0, 0}, 45, eng::Vec3{});
+  EXPECT_NEAR(d45.x, 0.7071f, 1e-4);
+  EXPECT_NEAR(d45.y, -0.7071f, 1e-4);
+  eng::Vec3 p1 = H::GetPointDistanceFromObject_new(2, eng::Vec3{0, 5, 0}, start);
+  EXPECT_EQ(p1, (eng::Vec3{1, 3, 0}));
+}
+
+TEST(Helper, FilesRoundTripAndFailQuietly) {
+  std::string path = ::testing::TempDir() + "plv-helper-file.bin";
+  std::vector<uint8_t> data{0, 1, 2, 255};
+  ASSERT_TRUE(H::WriteBytes(path, data));
+  EXPECT_EQ(H::ReadFile(path), data);
+  EXPECT_FALSE(H::ReadFile(path + ".missing").has_value());
+  EXPECT_FALSE(H::WriteBytes("/proc/no/such/dir/file", data));
+}
+
+TEST(ExtensionMethods, ClampsAndWraps) {
+  EXPECT_FLOAT_EQ(X::ClampAngle(350), -10);
+  EXPECT_FLOAT_EQ(X::ClampAngle(200), 200);
+  EXPECT_FLOAT_EQ(X::ClampAngle(-30, 10, 20), 370);
+  EXPECT_FLOAT_EQ(X::ClampAngle(30, 10, 20), 20);
+  EXPECT_EQ(X::WrapInt(0, 5, -1), 4);
+  EXPECT_EQ(X::WrapInt(0, 5, 7), 2);
+  EXPECT_EQ(X::WrapInt(2, 5, 5), 2);
+  EXPECT_FLOAT_EQ(X::ModularClamp(190, -1000, 1000), 10);
+  EXPECT_FLOAT_EQ(X::ModularClamp(-190, -1000, 1000), -10);
+  std::vector<int> v{1, 2, 3};
+  EXPECT_EQ(X::Swap(v, 0, 2), (std::vector<int>{3, 2, 1}));
+}
+
+TEST(StringMethod, TextInsideParentheses) {
+  EXPECT_EQ(plv::StringMethod::GetStringInChar("a(bc)d(ef)"), "bcef");
+  EXPECT_EQ(plv::StringMethod::GetStringInChar("((x))"), "x");
+  EXPECT_EQ(plv::StringMethod::GetStringInChar("no brackets"), "");
+  EXPECT_EQ(plv::StringMethod::GetStringInChar("(a\nb)(c)"), "c");  // one line only
+}
+
+TEST(WaitCache, SameDurationSameWait) {
+  const auto& a = plv::WaitCache::Get(0.37f);
+  size_t n = plv::WaitCache::CachedCount();
+  const auto& b = plv::WaitCache::Get(0.37f);
+  EXPECT_EQ(&a, &b);
+  EXPECT_EQ(plv::WaitCache::CachedCount(), n);
+  EXPECT_NE(&plv::WaitCache::Get(0.38f), &a);
+  EXPECT_FLOAT_EQ(plv::WaitCache::OneSecond().seconds, 1.0f);
+}
+
+class TimedRoutines : public ::testing::Test {
+ protected:
+  test::TestWorld world{NoRender()};
+  eng::Component* Host() {
+    auto* o = eng::GameObject::Create("RoutineHost");
+    return o->AddComponent<eng::Component>();
+  }
+};
+
+TEST_F(TimedRoutines, StartActionRunsOnceAndCanBeCancelled) {
+  auto* host = Host();
+  int ran = 0, cancelled = 0;
+  host->StartRoutine(H::StartAction([&] { ++ran; }, 0.3f));
+  auto handle = host->StartRoutine(H::StartAction([&] { ++cancelled; }, 0.3f));
+  world.StepSeconds(0.1);
+  host->StopRoutine(handle);
+  world.StepSeconds(0.5);
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(TimedRoutines, StartThreadStopsOneSecondEarly) {
+  auto* host = Host();
+  int actions = 0, stops = 0;
+  host->StartRoutine(H::StartThread([&] { ++actions; }, 2.0f, [&] { ++stops; }));
+  world.StepSeconds(3);
+  EXPECT_EQ(stops, 1);
+  EXPECT_GE(actions, 48);  // one per 0.02 s step until the timer reaches 1
+  EXPECT_LE(actions, 50);
+}
+
+TEST_F(TimedRoutines, StartThreadWithConditionTestsBeforeEachCall) {
+  auto* host = Host();
+  int actions = 0, stops = 0;
+  host->StartRoutine(H::StartThread([&] { ++actions; }, [&] { return actions >= 3; }, [&] { ++stops; }, 0.1f));
+  world.StepSeconds(1);
+  EXPECT_EQ(actions, 3);
+  EXPECT_EQ(stops, 1);
+}
+
+TEST_F(TimedRoutines, RepeatingTweenRestartsWithoutReachingTheEnd) {
+  struct Probe : plv::RepeatingTweenBehaviour {
+    std::vector<float> values;
+    void Change(float v) override { values.push_back(v); }
+  };
+  auto* o = eng::GameObject::Create("Shine");
+  auto* probe = o->AddComponent<Probe>();
+  probe->_timeBreak = 0.5f;
+  probe->_time = 1.0f;
+  world.StepSeconds(2.2);
+  ASSERT_FALSE(probe->values.empty());
+  EXPECT_LT(*std::max_element(probe->values.begin(), probe->values.end()), 0.75f);
+  eng::Destroy(o);
+  world.StepFrames(2);
+}
+
+TEST_F(TimedRoutines, ShineSweepsItsDefaultProperty) {
+  auto* o = eng::GameObject::Create("Button", nullptr, true);
+  o->AddComponent<eng::Image>();
+  auto* shine = o->AddComponent<plv::UIButtonShineEffectUpdate>();
+  EXPECT_EQ(shine->_nameProperty, std::vector<std::string>{"_ShineLocation"});
+  ASSERT_TRUE(shine->_material);
+  world.StepSeconds(0.5);
+  float mid = shine->_material->GetFloat("_ShineLocation");
+  EXPECT_GT(mid, 0.2f);
+  EXPECT_LT(mid, 0.8f);
+  auto* bare = eng::GameObject::Create("NoGraphic")->AddComponent<plv::MaterialPropertyTweener>();
+  EXPECT_FALSE(bare->_material);
+  bare->Change(0.5f);  // ignored, no crash
+}
+
+}  // namespace
