@@ -124,13 +124,20 @@ class CsvReader {
   size_t pos = 0;
 };
 
+// Texts pick their fonts (and reshape) by the language they show.
+void MakeCurrent(int index) {
+  Table& t = T();
+  t.current = index;
+  Text::SetLanguage(t.languages[index]);
+}
+
 void EnsureLoaded() {
   Table& t = T();
   if (t.languages.empty() && !t.lazyTried && t.load) {
     t.lazyTried = true;
     if (auto bytes = t.load("Localization")) Localization::LoadCsv(*bytes);
   }
-  if (t.current < 0 && !t.languages.empty()) t.current = 0;
+  if (t.current < 0 && !t.languages.empty()) MakeCurrent(0);
 }
 
 int IndexOf(const std::string& language) {
@@ -175,7 +182,7 @@ bool LoadCsv(const std::string& bytes) {
     }
     columns.push_back(idx);
   }
-  if (t.current < 0 && !t.languages.empty()) t.current = 0;
+  if (t.current < 0 && !t.languages.empty()) MakeCurrent(0);
 
   std::vector<std::string> cells;
   while (true) {
@@ -233,7 +240,7 @@ bool SetCurrentLanguage(const std::string& language) {
     Log::Warning("Localization: no texts for the language '" + language + "'; the current language stays");
     return false;
   }
-  t.current = idx;
+  MakeCurrent(idx);
   Store::Get().SetString("Language", language);
   Notify();
   return true;
