@@ -21,6 +21,7 @@ import concurrent.futures
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -327,6 +328,15 @@ def layout(number, items):
 
 # ----------------------------------------------------------------------------- output
 
+def dump_json(data, path):
+    """JSON with an object a line per key, but number lists kept on one line."""
+    text = json.dumps(data, indent=1, ensure_ascii=False)
+    text = re.sub(r"\[\s+(-?[\d.]+(?:,\s+-?[\d.]+)*)\s+\]",
+                  lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "\n")
+
+
 def sprite_path(number, stem):
     return f"Levels/Level_{number}/{stem}.png"
 
@@ -469,9 +479,7 @@ def build_level(number, spec, folder_svg, pool, preview_dir):
                            for k in pics}
     warnings = layout(number, items)
     template = level_template(number, items, layer_count)
-    with open(os.path.join(ASSETS, "Levels", f"Level_{number}.prefab"), "w") as f:
-        json.dump(template, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    dump_json(template, os.path.join(ASSETS, "Levels", f"Level_{number}.prefab"))
     bg = os.path.join(ASSETS, "Background", f"background_{spec['bg']}.png")
     demo = os.path.join(out_dir, "demo.png")
     picture(items, bg, demo, DEMO_WIDTH)

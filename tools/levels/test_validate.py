@@ -31,6 +31,15 @@ class ShippedLevels(unittest.TestCase):
         self.assertEqual(code, 0, out)
         self.assertRegex(out, r"levels: \d+ passed, 0 failed")
 
+    def test_catalogue_counts_match_and_grow(self):
+        with open(os.path.join(ASSETS, "Data", "LevelDatabase.json")) as f:
+            entries = json.load(f)["listLevelData"]
+        self.assertGreaterEqual(len(entries), 30)
+        for k, e in enumerate(entries):
+            self.assertEqual(e["showId"], k + 1)
+        self.assertLessEqual(entries[0]["totalSticker"], 8)
+        self.assertGreaterEqual(max(e["totalSticker"] for e in entries), 30)
+
 
 class BrokenCopies(unittest.TestCase):
     """Each test breaks one thing in a copy of one level."""
