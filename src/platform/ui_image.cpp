@@ -205,6 +205,9 @@ void Image::Deserialize(const Json& fields, TemplateReader& reader) {
   reader.Read(fields, "sprite", sprite);
   // "type" names the component itself in a template, so the image's own type is "imageType".
   ui::ReadEnum(reader, fields, "imageType", types, type);
+  // A bar that names a fill but no type means a filled image.
+  if (!fields.contains("imageType") && (fields.contains("fillMethod") || fields.contains("fillAmount")))
+    type = Type::Filled;
   ui::ReadEnum(reader, fields, "fillMethod", methods, fillMethod);
   reader.Read(fields, "fillAmount", fillAmount);
   reader.Read(fields, "fillOrigin", fillOrigin);

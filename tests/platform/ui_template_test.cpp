@@ -40,6 +40,8 @@ const char* kScreen = R"({
           {"type": "ContentSizeFitter", "horizontalFit": true, "verticalFit": false}
         ]}
      ]},
+    {"name": "Loading", "rect": {"size": [600, 40]},
+     "components": [{"type": "Image", "fillMethod": "Horizontal", "fillAmount": 0}]},
     {"name": "Grid", "rect": {"size": [500, 500]},
      "components": [{"type": "GridLayoutGroup", "cellSize": [120, 80], "spacing": [5, 6], "constraint": "FixedColumnCount", "constraintCount": 3}]},
     {"name": "List", "rect": {"size": [500, 500]},
@@ -87,6 +89,10 @@ TEST_F(UiWorld, EveryUiComponentReadsItsTemplateFields) {
   EXPECT_FLOAT_EQ(bar->fillAmount, 0.25f);
   EXPECT_EQ(bar->fillOrigin, 2);
   EXPECT_TRUE(bar->preserveAspect);
+
+  auto* loading = root->transform()->Find("Loading")->gameObject()->GetComponent<Image>();
+  EXPECT_EQ(loading->type, Image::Type::Filled);  // a fill without a type is a filled bar
+  EXPECT_FLOAT_EQ(loading->fillAmount, 0);
 
   GameObject* strip = root->transform()->Find("Strip")->gameObject();
   EXPECT_TRUE(strip->GetComponent<RectMask2D>());
