@@ -666,7 +666,13 @@ std::shared_ptr<const ShapedText> Shape(const TextRequest& request) {
   const int o = std::max(0, request.outline);
   int w = layout.width + 2 * o, h = layout.height + 2 * o;
   result->pixelSize = {static_cast<float>(w), static_cast<float>(h)};
-  if (layout.width > 0 && layout.height > 0) {
+  // Graphics drivers refuse textures past 8192 pixels a side; such a text is a bug upstream
+  // (a whole file in one label), so say so rather than hand the renderer a picture it drops.
+  constexpr int kMaxSide = 8192;
+  if (w > kMaxSide || h > kMaxSide) {
+    Log::Warning("text: \"" + request.text.substr(0, 40) + "...\" would be " + std::to_string(w) + "x" +
+                 std::to_string(h) + " pixels; not drawn");
+  } else if (layout.width > 0 && layout.height > 0) {
     SDL_Surface* fill = NewSurface(w, h);
     SDL_Surface* ring = o > 0 ? NewSurface(w, h) : nullptr;
     if (fill) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/log.h"
 #include "platform/text_shaper.h"
 #include "platform/ui_test_world.h"
 
@@ -116,6 +117,17 @@ TEST(TextShaperTest, TheLanguagePicksTheLeadingFontAndTheDisplayFace) {
   EXPECT_EQ(english.size(), russian.size() + (english.front() != russian.front() ? 1u : 0u));
   EXPECT_NE(english.front(), russian.front());
   Text::SetLanguage(before);
+}
+
+TEST(TextShaperTest, AHugeUnwrappedTextIsRefusedWithALogLine) {
+  LogCapture capture;
+  TextRequest req;
+  req.text = std::string(3000, 'W');
+  req.pixelSize = 40;
+  auto shaped = TextShaper::Shape(req);
+  ASSERT_TRUE(shaped);
+  EXPECT_FALSE(shaped->fill);
+  EXPECT_TRUE(capture.Contains("not drawn"));
 }
 
 TEST(TextShaperTest, BrokenUtf8DoesNotCrash) {
