@@ -64,7 +64,8 @@ struct Engine1000 {
         b->speed = 1 + 0.01f * made;
         if (made % 10 < 3) {
           if (made % 2)
-            Tweens::Move(o->transform(), {static_cast<float>(made % 7), 2, 0}, 1.3f)->SetLoops(-1, LoopType::Yoyo);
+            Tweens::Move(o->transform(), {static_cast<float>(made % 7), 2, 0}, 1.3f)
+                ->SetLoops(-1, LoopType::Yoyo);
           else
             Tweens::Scale(o->transform(), 1.2f, 0.7f)->SetEase(Ease::OutBack)->SetLoops(-1, LoopType::Yoyo);
         }
@@ -93,13 +94,16 @@ std::string LevelText() {
   std::string s = R"({"name": "Level", "children": [)";
   for (int l = 0; l < 20; ++l) {
     if (l) s += ",";
-    s += R"({"name": "Layer)" + std::to_string(l) + R"(", "transform": {"position": [0, 0, )" + std::to_string(l) +
-         R"(]}, "components": [{"type": "BenchPiece", "id": )" + std::to_string(l) + R"(}], "children": [)";
+    s += R"({"name": "Layer)" + std::to_string(l) + R"(", "transform": {"position": [0, 0, )" +
+         std::to_string(l) + R"(]}, "components": [{"type": "BenchPiece", "id": )" + std::to_string(l) +
+         R"(}], "children": [)";
     for (int p = 0; p < 9; ++p) {
       if (p) s += ",";
-      s += R"({"name": "Piece)" + std::to_string(p) + R"(", "transform": {"position": [)" + std::to_string(p) +
+      s += R"({"name": "Piece)" + std::to_string(p) + R"(", "transform": {"position": [)" +
+           std::to_string(p) +
            R"(, 1, 0], "rotation": 15, "scale": [1, 1]}, "components": [{"type": "BenchPiece", "id": )" +
-           std::to_string(p) + R"(, "weight": 0.5, "home": [1, 2, 0], "label": "piece", "target": {"ref": "Layer)" +
+           std::to_string(p) +
+           R"(, "weight": 0.5, "home": [1, 2, 0], "label": "piece", "target": {"ref": "Layer)" +
            std::to_string(l) + R"("}}]})";
     }
     s += "]}";

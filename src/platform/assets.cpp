@@ -411,7 +411,9 @@ void LoadAsync(const std::string& address, std::function<void(const AssetResult&
 
 void SetTestDelayFrames(int frames) { Store().delayFrames = std::max(1, frames); }
 
-void SetTestFailure(const std::string& address, const std::string& error) { Store().failures[address] = error; }
+void SetTestFailure(const std::string& address, const std::string& error) {
+  Store().failures[address] = error;
+}
 
 void ClearTestSettings() {
   Store().delayFrames = 1;
@@ -441,6 +443,15 @@ void Post(std::function<void()> call) {
   if (!call) return;
   std::lock_guard lock(Posts().mutex);
   Posts().calls.push_back(std::move(call));
+}
+
+void PostFor(const Object* owner, std::function<void()> call) {
+  if (!owner || !call) return;
+  std::weak_ptr<const Object> weak = owner->weak_from_this();
+  Post([weak, call = std::move(call)] {
+    auto alive = weak.lock();
+    if (alive && !alive->IsDestroyed()) call();
+  });
 }
 
 void RunPending() {

@@ -55,6 +55,9 @@ void ClearTestSettings();
 // runs posted calls at the start of the next frame, on the main thread.
 namespace MainThread {
 void Post(std::function<void()> call);
+// Like Post, but dropped if `owner` is destroyed before the call runs: work handed back for an
+// object that has gone is cancelled with it.
+void PostFor(const Object* owner, std::function<void()> call);
 void RunPending();  // engine side
 bool IsMainThread();
 }  // namespace MainThread

@@ -68,7 +68,8 @@ void RunHooks(Phase phase) {
   for (auto& h : s.hooks)
     if (h.phase == phase) tokens.push_back(h.token);
   for (HookToken token : tokens) {
-    auto it = std::find_if(s.hooks.begin(), s.hooks.end(), [token](const Hook& h) { return h.token == token; });
+    auto it =
+        std::find_if(s.hooks.begin(), s.hooks.end(), [token](const Hook& h) { return h.token == token; });
     if (it == s.hooks.end()) continue;
     auto call = it->call;  // the hook may remove itself
     try {
@@ -193,7 +194,8 @@ void Run(int frameLimit) {
     // no target of its own, presenting already waits for the display.
     if (Time::targetFrameRate() <= 0 && Window::HasVsync()) continue;
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto next =
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     auto now = Clock::now();
     if (next > now) std::this_thread::sleep_until(next);
   }

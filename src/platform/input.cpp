@@ -183,12 +183,8 @@ void BeginFrame() {
         s.primaryHeld = true;
         break;
       case TouchPhase::Ended:
-      case TouchPhase::Canceled:
-        s.primaryUp = true;
-        break;
-      default:
-        s.primaryHeld = true;
-        break;
+      case TouchPhase::Canceled: s.primaryUp = true; break;
+      default: s.primaryHeld = true; break;
     }
   }
 }

@@ -116,7 +116,8 @@ void ObjectSystem::CompactLists() {
 std::shared_ptr<GameObject> ObjectSystem::NewDetached(const std::string& name, bool rectTransform) {
   std::shared_ptr<GameObject> object(new GameObject());
   object->name = name;
-  std::shared_ptr<Transform> t = rectTransform ? std::make_shared<RectTransform>() : std::make_shared<Transform>();
+  std::shared_ptr<Transform> t =
+      rectTransform ? std::make_shared<RectTransform>() : std::make_shared<Transform>();
   t->owner = object.get();
   t->awoken = true;
   t->started = true;
@@ -187,7 +188,8 @@ void ObjectSystem::AwakeComponent(Component* c) {
 void ObjectSystem::EnableComponent(Component* c) {
   if (!c->awoken) AwakeComponent(c);
   // Awake may have disabled, deactivated or destroyed it.
-  if (c->enabledCalled || !c->enabledSelf || c->destroyed || !c->owner || !c->owner->activeInHierarchy()) return;
+  if (c->enabledCalled || !c->enabledSelf || c->destroyed || !c->owner || !c->owner->activeInHierarchy())
+    return;
   c->enabledCalled = true;
   if (!IsTransform(c)) {
     c->updateSlot = static_cast<int>(g.enabled.size());
@@ -223,7 +225,8 @@ void ObjectSystem::Activate(GameObject* root) {
       if (c->destroyed || IsTransform(c.get())) continue;
       if (!object->activeInHierarchy()) break;
       if (!c->awoken) AwakeComponent(c.get());
-      if (c->enabledSelf && !c->enabledCalled && !c->destroyed && object->activeInHierarchy()) EnableComponent(c.get());
+      if (c->enabledSelf && !c->enabledCalled && !c->destroyed && object->activeInHierarchy())
+        EnableComponent(c.get());
     }
   }
 }
@@ -318,7 +321,7 @@ void ObjectSystem::Discard(const std::shared_ptr<GameObject>& root) {
   MarkDestroyed(root.get());
   RunDestroyHooks(root.get());  // only components that woke (none, for a refused template)
   g.graveyard.push_back(root);
-  if (!g.inFrame) FreeGraveyard();
+  if (!g.inFrame && !detail::Routines::Running()) FreeGraveyard();
 }
 
 void ObjectSystem::TearDown(Scene& scene) {
@@ -391,7 +394,8 @@ void ObjectSystem::RunEndOfFrameRoutines() {
   size_t n = g.enabled.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = g.enabled[i];
-    if (c && !c->routines.empty()) detail::Routines::TickList(c->routines, detail::Routines::Pass::EndOfFrame);
+    if (c && !c->routines.empty())
+      detail::Routines::TickList(c->routines, detail::Routines::Pass::EndOfFrame);
   }
 }
 
@@ -450,7 +454,8 @@ void ObjectSystem::RunInvokes() {
         if (call.due <= now + kEpsilon) due.push_back(call.id);
       for (uint64_t id : due) {
         if (c->destroyed) break;
-        auto it = std::find_if(c->invokes.begin(), c->invokes.end(), [id](const detail::InvokeCall& k) { return k.id == id; });
+        auto it = std::find_if(c->invokes.begin(), c->invokes.end(),
+                               [id](const detail::InvokeCall& k) { return k.id == id; });
         if (it == c->invokes.end()) continue;  // cancelled by an earlier call
         std::function<void()> fn = it->call;
         if (it->repeating) {
@@ -540,9 +545,7 @@ void ObjectSystem::ResetAll() {
   FreeGraveyard();
 }
 
-int ObjectSystem::EnabledCount() {
-  return static_cast<int>(g.enabled.size() - g.enabledTombstones);
-}
+int ObjectSystem::EnabledCount() { return static_cast<int>(g.enabled.size() - g.enabledTombstones); }
 
 // ---------------------------------------------------------------------------------------------
 // Object and Component.
@@ -567,7 +570,9 @@ void Component::SetEnabled(bool value) {
   }
 }
 
-bool Component::isActiveAndEnabled() const { return enabledSelf && !destroyed && owner && owner->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabledSelf && !destroyed && owner && owner->activeInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   auto state = std::move(routine.state);
@@ -613,7 +618,8 @@ void Component::Invoke(const std::string& name, std::function<void()> call, floa
   ObjectSystem::AddInvokeOwner(this);
 }
 
-void Component::InvokeRepeating(const std::string& name, std::function<void()> call, float delay, float rate) {
+void Component::InvokeRepeating(const std::string& name, std::function<void()> call, float delay,
+                                float rate) {
   if (destroyed) return;
   detail::InvokeCall entry;
   entry.id = g.nextInvokeId++;
@@ -633,7 +639,8 @@ void Component::CancelInvoke(const std::string& name) {
 void Component::CancelInvoke() { invokes.clear(); }
 
 bool Component::IsInvoking(const std::string& name) const {
-  return std::any_of(invokes.begin(), invokes.end(), [&name](const detail::InvokeCall& k) { return k.name == name; });
+  return std::any_of(invokes.begin(), invokes.end(),
+                     [&name](const detail::InvokeCall& k) { return k.name == name; });
 }
 
 void Component::Deserialize(const nlohmann::json&, TemplateReader&) {}
@@ -695,7 +702,9 @@ float Transform::rotation() const {
   return r;
 }
 
-void Transform::SetRotation(float degrees) { localRot = degrees - (parentTransform ? parentTransform->rotation() : 0.f); }
+void Transform::SetRotation(float degrees) {
+  localRot = degrees - (parentTransform ? parentTransform->rotation() : 0.f);
+}
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScl;
@@ -779,10 +788,12 @@ void MoveWithin(std::vector<T>& list, Match match, int index) {
 
 void Transform::SetSiblingIndex(int index) {
   if (parentTransform) {
-    MoveWithin(parentTransform->children, [this](Transform* t) { return t == this; }, index);
+    MoveWithin(
+        parentTransform->children, [this](Transform* t) { return t == this; }, index);
   } else if (gameObject() && gameObject()->owningScene) {
-    MoveWithin(gameObject()->owningScene->roots, [this](const std::shared_ptr<GameObject>& o) { return o.get() == gameObject(); },
-               index);
+    MoveWithin(
+        gameObject()->owningScene->roots,
+        [this](const std::shared_ptr<GameObject>& o) { return o.get() == gameObject(); }, index);
   }
 }
 
@@ -832,7 +843,8 @@ struct AnchorFrame {
 };
 AnchorFrame Anchors(const RectTransform& t) {
   Rect p = t.ParentRect();
-  return {{p.x + t.anchorMin.x * p.w, p.y + t.anchorMin.y * p.h}, {p.x + t.anchorMax.x * p.w, p.y + t.anchorMax.y * p.h}};
+  return {{p.x + t.anchorMin.x * p.w, p.y + t.anchorMin.y * p.h},
+          {p.x + t.anchorMax.x * p.w, p.y + t.anchorMax.y * p.h}};
 }
 }  // namespace
 
@@ -1049,7 +1061,7 @@ void DestroyImmediate(GameObject* object) {
   auto self = ObjectSystem::Unlink(object);
   if (self) g.graveyard.push_back(std::move(self));
   keep.reset();
-  if (!g.inFrame) ObjectSystem::FreeGraveyard();
+  if (!g.inFrame && !detail::Routines::Running()) ObjectSystem::FreeGraveyard();  // else after the frame
 }
 
 void DontDestroyOnLoad(GameObject* object) {

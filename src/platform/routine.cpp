@@ -75,12 +75,9 @@ constexpr double kTimeEpsilon = 1e-6;  // 0.2 s of 1/60 steps must not wait a fr
 bool WaitOver(RoutineState& s, Pass pass) {
   using Kind = WaitState::Kind;
   switch (s.wait.kind) {
-    case Kind::NextFrame:
-      return pass == Pass::Frame && CurrentFrame() > s.wait.frame;
-    case Kind::ScaledSeconds:
-      return pass == Pass::Frame && ScaledNow() + kTimeEpsilon >= s.wait.until;
-    case Kind::RealSeconds:
-      return pass == Pass::Frame && RealNow() + kTimeEpsilon >= s.wait.until;
+    case Kind::NextFrame: return pass == Pass::Frame && CurrentFrame() > s.wait.frame;
+    case Kind::ScaledSeconds: return pass == Pass::Frame && ScaledNow() + kTimeEpsilon >= s.wait.until;
+    case Kind::RealSeconds: return pass == Pass::Frame && RealNow() + kTimeEpsilon >= s.wait.until;
     case Kind::Until:
       if (pass != Pass::Frame) return false;
       try {
@@ -90,10 +87,8 @@ bool WaitOver(RoutineState& s, Pass pass) {
         s.stopped = true;
         return false;
       }
-    case Kind::FixedStep:
-      return pass == Pass::FixedStep && CurrentFixedStep() > s.wait.fixedStep;
-    case Kind::EndOfFrame:
-      return pass == Pass::EndOfFrame;
+    case Kind::FixedStep: return pass == Pass::FixedStep && CurrentFixedStep() > s.wait.fixedStep;
+    case Kind::EndOfFrame: return pass == Pass::EndOfFrame;
     case Kind::Inner: {
       auto inner = s.wait.inner;
       if (!inner) return true;

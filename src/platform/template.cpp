@@ -154,11 +154,13 @@ bool TemplateReader::Read(const Json& j, const char* key, std::shared_ptr<Sprite
       custom->pivot = {r[0], r[1]};
     }
     if (v.contains("ppu")) {
-      if (!v["ppu"].is_number() || v["ppu"].get<float>() <= 0) return Wrong(*this, key, "a sprite with \"ppu\" > 0");
+      if (!v["ppu"].is_number() || v["ppu"].get<float>() <= 0)
+        return Wrong(*this, key, "a sprite with \"ppu\" > 0");
       custom->pixelsPerUnit = v["ppu"].get<float>();
     }
     if (v.contains("border")) {
-      if (!ReadNumbers(v["border"], r, 4, 4)) return Wrong(*this, key, "a sprite with \"border\": [l, b, r, t]");
+      if (!ReadNumbers(v["border"], r, 4, 4))
+        return Wrong(*this, key, "a sprite with \"border\": [l, b, r, t]");
       for (int i = 0; i < 4; ++i) custom->border[i] = r[i];
     }
     sprite = custom;
@@ -178,7 +180,8 @@ bool TemplateReader::Read(const Json& j, const char* key, std::shared_ptr<AudioC
   auto clip = Resources::LoadAudioClip(path);
   if (!clip) {
     // Sounds are not worth refusing an object for: it plays silent.
-    if (!quiet) Log::Warning(Where(*this) + "sound \"" + path + "\" (field \"" + key + "\") cannot be loaded");
+    if (!quiet)
+      Log::Warning(Where(*this) + "sound \"" + path + "\" (field \"" + key + "\") cannot be loaded");
     return false;
   }
   out = clip;
@@ -574,7 +577,9 @@ std::shared_ptr<GameObject> detail::BuildDetached(const TemplatePtr& tmpl, Templ
   return BuildResolved(tmpl, reader);
 }
 
-GameObject* Instantiate(const TemplatePtr& tmpl, Transform* parent) { return InstantiateAt(tmpl, nullptr, parent); }
+GameObject* Instantiate(const TemplatePtr& tmpl, Transform* parent) {
+  return InstantiateAt(tmpl, nullptr, parent);
+}
 
 GameObject* Instantiate(const TemplatePtr& tmpl, Vec3 position, Transform* parent) {
   return InstantiateAt(tmpl, &position, parent);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/object.h"
 #include "support/temp_assets.h"
 #include "support/test_world.h"
 
@@ -165,6 +166,20 @@ TEST_F(AssetsTest, WorkFinishedOnAnotherThreadContinuesOnTheMainThread) {
   world.StepFrames(1);
   EXPECT_TRUE(ranOnMain);
   EXPECT_TRUE(eng::MainThread::IsMainThread());
+}
+
+TEST_F(AssetsTest, WorkHandedBackForAnObjectThatHasGoneIsDropped) {
+  auto* kept = eng::GameObject::Create("Kept");
+  auto* gone = eng::GameObject::Create("Gone");
+  int ran = 0;
+  std::thread worker([&] {
+    eng::MainThread::PostFor(kept, [&] { ran += 1; });
+    eng::MainThread::PostFor(gone, [&] { ran += 10; });
+  });
+  worker.join();
+  eng::Destroy(gone);
+  world.StepFrames(1);
+  EXPECT_EQ(ran, 1);
 }
 
 TEST_F(AssetsTest, CallsPostedWhileRunningWaitForTheNextFrame) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -86,11 +89,13 @@ TEST_F(EngineTest, OneFrameRunsInTheDocumentedOrder) {
   probe->StartRoutine(EveryFrame("routine"));
   probe->StartRoutine(EveryFixedStep("fixed-step routine"));
   probe->StartRoutine(Every(eng::WaitForEndOfFrame(), "end-of-frame routine"));
-  probe->InvokeRepeating("invoke", [] { Note("invoke"); }, 0, 0);
-  for (auto phase : {Engine::Phase::BeforeUpdate, Engine::Phase::AfterUpdate, Engine::Phase::Tweens,
-                     Engine::Phase::AfterLateUpdate, Engine::Phase::BeforeRender, Engine::Phase::AfterRender}) {
-    static const char* names[] = {"BeforeUpdate", "AfterUpdate", "Tweens", "AfterLateUpdate", "BeforeRender",
-                                  "AfterRender"};
+  probe->InvokeRepeating(
+      "invoke", [] { Note("invoke"); }, 0, 0);
+  for (auto phase :
+       {Engine::Phase::BeforeUpdate, Engine::Phase::AfterUpdate, Engine::Phase::Tweens,
+        Engine::Phase::AfterLateUpdate, Engine::Phase::BeforeRender, Engine::Phase::AfterRender}) {
+    static const char* names[] = {"BeforeUpdate",    "AfterUpdate",  "Tweens",
+                                  "AfterLateUpdate", "BeforeRender", "AfterRender"};
     std::string name = std::string("hook ") + names[static_cast<int>(phase)];
     hooks.push_back(Engine::AddHook(phase, [name] { Note(name); }));
   }
@@ -113,11 +118,11 @@ TEST_F(EngineTest, OneFrameRunsInTheDocumentedOrder) {
     o->AddComponent<Late>();
   }));
   world.StepFrames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"hook BeforeUpdate", "FixedUpdate", "fixed-step routine",
-                                           "Start of a new component", "Update", "routine", "invoke",
-                                           "hook AfterUpdate", "hook Tweens", "LateUpdate", "hook AfterLateUpdate",
-                                           "end-of-frame routine", "end-of-frame destruction", "scene switch",
-                                           "hook BeforeRender", "hook AfterRender"}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "hook BeforeUpdate", "FixedUpdate", "fixed-step routine", "Start of a new component",
+                     "Update", "routine", "invoke", "hook AfterUpdate", "hook Tweens", "LateUpdate",
+                     "hook AfterLateUpdate", "end-of-frame routine", "end-of-frame destruction",
+                     "scene switch", "hook BeforeRender", "hook AfterRender"}));
 }
 
 struct HookOrderCase {
@@ -131,7 +136,8 @@ TEST_P(HookOrderTest, HooksOfAPhaseRunByOrderThenInTheOrderAdded) {
   std::string ran;
   const auto& c = GetParam();
   for (size_t i = 0; i < c.orders.size(); ++i)
-    hooks.push_back(Engine::AddHook(Engine::Phase::AfterUpdate, [&ran, i] { ran += std::to_string(i); }, c.orders[i]));
+    hooks.push_back(Engine::AddHook(
+        Engine::Phase::AfterUpdate, [&ran, i] { ran += std::to_string(i); }, c.orders[i]));
   world.StepFrames(1);
   EXPECT_EQ(ran, c.expected);
 }
@@ -186,6 +192,30 @@ TEST_F(EngineTest, ScreenSafeAreaAndPause) {
   Engine::NotifyPause(true);
   Engine::NotifyPause(false);
   EXPECT_EQ(*heard, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a display the engine falls back to the headless back ends, with a log line.
+TEST(EngineInit, FallsBackToHeadlessWithoutADisplay) {
+  const char* saved = std::getenv("SDL_VIDEODRIVER");
+  std::string savedValue = saved ? saved : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  eng::LogCapture capture;
+  eng::EngineOptions options;
+  options.headless = false;
+  EXPECT_TRUE(Engine::Init(options));
+  EXPECT_TRUE(Engine::IsHeadless());
+  EXPECT_TRUE(capture.Contains("no display: running headless"));
+  EXPECT_NE(Engine::GetAudio(), nullptr) << "a silent device stands in";
+  Engine::Step(1.0 / 60);
+  Engine::Shutdown();
+  if (saved)
+    setenv("SDL_VIDEODRIVER", savedValue.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

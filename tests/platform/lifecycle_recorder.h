@@ -13,7 +13,8 @@ class Recorder : public eng::Component {
  public:
   // Made by a template: writes to TemplateRecorderLog().
   Recorder() : out(TemplateRecorderLog()) {}
-  explicit Recorder(std::vector<std::string>* list, std::string name = "") : out(list), label(std::move(name)) {}
+  explicit Recorder(std::vector<std::string>* list, std::string name = "")
+      : out(list), label(std::move(name)) {}
   std::vector<std::string>* out = nullptr;
   std::string label;
   bool recordFixed = false;  // fixed steps come and go with frame timing: off unless asked

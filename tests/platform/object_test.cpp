@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
+#include "platform/lifecycle_recorder.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "platform/lifecycle_recorder.h"
 #include "support/test_world.h"
 
 namespace {
@@ -361,7 +361,8 @@ TEST_F(ObjectTest, DontDestroyOnLoadMovesRootsToThePersistentScene) {
 TEST_F(ObjectTest, InvokeFiresOnceAfterItsDelay) {
   auto* c = GameObject::Create("A")->AddComponent<Recorder>(nullptr);
   int calls = 0;
-  c->Invoke("ping", [&] { ++calls; }, 0.5f);
+  c->Invoke(
+      "ping", [&] { ++calls; }, 0.5f);
   EXPECT_TRUE(c->IsInvoking("ping"));
   world.StepSeconds(0.45);
   EXPECT_EQ(calls, 0);
@@ -407,7 +408,8 @@ TEST_P(RepeatTest, ARestartedRepeatingCallTicksOncePerPeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RepeatTest,
-                         ::testing::Values(RepeatCase{"plain", 0, false, 3}, RepeatCase{"restarted once", 1, false, 3},
+                         ::testing::Values(RepeatCase{"plain", 0, false, 3},
+                                           RepeatCase{"restarted once", 1, false, 3},
                                            RepeatCase{"restarted twice", 2, false, 3},
                                            RepeatCase{"restarted from its own call", 0, true, 3},
                                            RepeatCase{"restarted twice, then from inside", 2, true, 3}));
@@ -416,7 +418,8 @@ TEST_F(ObjectTest, InvokesRunWhileDisabledAndStopWithTheComponent) {
   auto* o = GameObject::Create("A");
   auto* c = o->AddComponent<Recorder>(nullptr);
   int calls = 0;
-  c->InvokeRepeating("tick", [&] { ++calls; }, 0.f, 0.5f);
+  c->InvokeRepeating(
+      "tick", [&] { ++calls; }, 0.f, 0.5f);
   world.StepFrames(1);
   EXPECT_EQ(calls, 1);
   c->SetEnabled(false);
@@ -430,7 +433,8 @@ TEST_F(ObjectTest, InvokesRunWhileDisabledAndStopWithTheComponent) {
 TEST_F(ObjectTest, InvokesFollowScaledTime) {
   auto* c = GameObject::Create("A")->AddComponent<Recorder>(nullptr);
   int calls = 0;
-  c->Invoke("later", [&] { ++calls; }, 1.f);
+  c->Invoke(
+      "later", [&] { ++calls; }, 1.f);
   eng::Time::SetTimeScale(0);
   world.StepSeconds(2);
   EXPECT_EQ(calls, 0);
@@ -445,7 +449,7 @@ TEST_F(ObjectTest, InvokesFollowScaledTime) {
 struct RectCase {
   const char* what;
   Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-  eng::Rect expectedRect;    // local, around the pivot
+  eng::Rect expectedRect;      // local, around the pivot
   Vec2 expectedLocalPosition;  // in the parent's space (parent pivot at the origin)
 };
 
@@ -495,20 +499,65 @@ TEST_P(RectTest, PlacesByAnchorsPivotAndSize) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RectTest,
     ::testing::Values(
-        RectCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 20}, {0, 0}, {-20, -10, 40, 20}, {0, 0}},
-        RectCase{"centred, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 20}, {10, -5}, {-20, -10, 40, 20},
+        RectCase{"centred",
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {40, 20},
+                 {0, 0},
+                 {-20, -10, 40, 20},
+                 {0, 0}},
+        RectCase{"centred, moved",
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {40, 20},
+                 {10, -5},
+                 {-20, -10, 40, 20},
                  {10, -5}},
-        RectCase{"bottom-left anchor and pivot", {0, 0}, {0, 0}, {0, 0}, {40, 20}, {5, 5}, {0, 0, 40, 20}, {-95, -45}},
-        RectCase{"top-right anchor, centre pivot", {1, 1}, {1, 1}, {0.5f, 0.5f}, {40, 20}, {0, 0}, {-20, -10, 40, 20},
+        RectCase{"bottom-left anchor and pivot",
+                 {0, 0},
+                 {0, 0},
+                 {0, 0},
+                 {40, 20},
+                 {5, 5},
+                 {0, 0, 40, 20},
+                 {-95, -45}},
+        RectCase{"top-right anchor, centre pivot",
+                 {1, 1},
+                 {1, 1},
+                 {0.5f, 0.5f},
+                 {40, 20},
+                 {0, 0},
+                 {-20, -10, 40, 20},
                  {100, 50}},
         RectCase{"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-100, -50, 200, 100}, {0, 0}},
-        RectCase{"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0}, {-90, -45, 180, 90},
+        RectCase{"stretched with margins",
+                 {0, 0},
+                 {1, 1},
+                 {0.5f, 0.5f},
+                 {-20, -10},
+                 {0, 0},
+                 {-90, -45, 180, 90},
                  {0, 0}},
-        RectCase{"stretched, pivot at the bottom", {0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, 0}, {-100, 0, 200, 100},
+        RectCase{"stretched, pivot at the bottom",
+                 {0, 0},
+                 {1, 1},
+                 {0.5f, 0},
+                 {0, 0},
+                 {0, 0},
+                 {-100, 0, 200, 100},
                  {0, -50}},
-        RectCase{"horizontal strip along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 30}, {0, 0}, {-100, -30, 200, 30},
+        RectCase{"horizontal strip along the top",
+                 {0, 1},
+                 {1, 1},
+                 {0.5f, 1},
+                 {0, 30},
+                 {0, 0},
+                 {-100, -30, 200, 30},
                  {0, 50}},
-        RectCase{"right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-50, -50, 100, 100}, {50, 0}}));
+        RectCase{
+            "right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-50, -50, 100, 100}, {50, 0}}));
 
 TEST_F(ObjectTest, RectSizeOffsetsAndStretch) {
   auto* parent = GameObject::Create("Parent", nullptr, true);

@@ -73,15 +73,9 @@ TEST_F(RoutineTest, ARoutineThatNeverWaitsIsDoneAtOnce) {
 
 Routine WaitAndMark(std::vector<std::string>* log, const char* what, int kind) {
   switch (kind) {
-    case 0:
-      co_await eng::NextFrame();
-      break;
-    case 1:
-      co_await eng::WaitForEndOfFrame();
-      break;
-    case 2:
-      co_await eng::WaitFixedStep();
-      break;
+    case 0: co_await eng::NextFrame(); break;
+    case 1: co_await eng::WaitForEndOfFrame(); break;
+    case 2: co_await eng::WaitFixedStep(); break;
   }
   log->push_back(what);
 }
@@ -252,24 +246,12 @@ TEST_P(StopTest, RoutinesStopAndFreeTheirFrames) {
   EXPECT_EQ(resumes, 2);
   EXPECT_FALSE(probe.expired());
   switch (GetParam().how) {
-    case StopBy::DisableComponent:
-      owner->SetEnabled(false);
-      break;
-    case StopBy::DeactivateParent:
-      parent->SetActive(false);
-      break;
-    case StopBy::Destroy:
-      eng::Destroy(object);
-      break;
-    case StopBy::DestroyImmediate:
-      eng::DestroyImmediate(object);
-      break;
-    case StopBy::StopRoutine:
-      owner->StopRoutine(handle);
-      break;
-    case StopBy::StopAll:
-      owner->StopAllRoutines();
-      break;
+    case StopBy::DisableComponent: owner->SetEnabled(false); break;
+    case StopBy::DeactivateParent: parent->SetActive(false); break;
+    case StopBy::Destroy: eng::Destroy(object); break;
+    case StopBy::DestroyImmediate: eng::DestroyImmediate(object); break;
+    case StopBy::StopRoutine: owner->StopRoutine(handle); break;
+    case StopBy::StopAll: owner->StopAllRoutines(); break;
   }
   EXPECT_TRUE(probe.expired()) << "locals are released at once";
   EXPECT_FALSE(handle.Running());

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/lifecycle_recorder.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/template.h"
-#include "platform/lifecycle_recorder.h"
 #include "support/temp_assets.h"
 #include "support/test_world.h"
 
@@ -64,8 +64,10 @@ class SceneTest : public ::testing::Test {
     test::TemplateRecorderLog() = nullptr;
   }
   void Notices() {
-    tokens.push_back(SceneManager::OnSceneLoaded([this](eng::Scene& s) { log.push_back("loaded " + s.name()); }));
-    tokens.push_back(SceneManager::OnSceneUnloaded([this](eng::Scene& s) { log.push_back("unloaded " + s.name()); }));
+    tokens.push_back(
+        SceneManager::OnSceneLoaded([this](eng::Scene& s) { log.push_back("loaded " + s.name()); }));
+    tokens.push_back(
+        SceneManager::OnSceneUnloaded([this](eng::Scene& s) { log.push_back("unloaded " + s.name()); }));
   }
   std::vector<std::string> log;
   test::TestWorld world{Quiet()};
@@ -88,8 +90,8 @@ TEST_F(SceneTest, SwitchOrderFromTemplates) {
   world.StepFrames(1);
   // The old scene still has its frame; the switch comes at the end of it.
   EXPECT_EQ(log, (std::vector<std::string>{"Old.Update", "Old.LateUpdate", "Old.OnDisable", "Old.OnDestroy",
-                                           "unloaded First", "Manager.Awake",
-                                           "Manager.OnEnable", "Client.Awake", "Client.OnEnable", "loaded Second"}));
+                                           "unloaded First", "Manager.Awake", "Manager.OnEnable",
+                                           "Client.Awake", "Client.OnEnable", "loaded Second"}));
   EXPECT_EQ(SceneTestChecker::foundInAwake, 1) << "the manager registered in Awake before the client woke";
   log.clear();
   world.StepFrames(1);
@@ -153,7 +155,8 @@ TEST_F(SceneTest, ReloadingTheLoadedSceneBuildsItAgain) {
   EXPECT_EQ(SceneManager::ActiveScene()->RootObjects().size(), 1u);
   auto disabled = std::find(log.begin(), log.end(), "Board.OnDisable");
   ASSERT_NE(disabled, log.end());
-  EXPECT_NE(std::find(disabled, log.end(), "Board.Awake"), log.end()) << "the old board goes, then a new one wakes";
+  EXPECT_NE(std::find(disabled, log.end(), "Board.Awake"), log.end())
+      << "the old board goes, then a new one wakes";
 }
 
 TEST_F(SceneTest, KeptObjectsSurviveSwitches) {
@@ -165,7 +168,9 @@ TEST_F(SceneTest, KeptObjectsSurviveSwitches) {
   log.clear();
   SceneManager::LoadScene("Next");
   world.StepFrames(1);
-  std::erase_if(log, [](const std::string& s) { return s.find("Destroy") == std::string::npos && s.find("Disable") == std::string::npos; });
+  std::erase_if(log, [](const std::string& s) {
+    return s.find("Destroy") == std::string::npos && s.find("Disable") == std::string::npos;
+  });
   EXPECT_EQ(log, (std::vector<std::string>{"Loose.OnDisable", "Loose.OnDestroy"}));
   EXPECT_EQ(GameObject::Find("Services"), kept);
   EXPECT_FALSE(kept->IsDestroyed());

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets.h"
+#include "platform/lifecycle_recorder.h"
 #include "platform/log.h"
 #include "platform/scene.h"
-#include "platform/lifecycle_recorder.h"
 #include "support/temp_assets.h"
 #include "support/test_world.h"
 
@@ -192,8 +192,8 @@ TEST_P(RefusalTest, ARefusedTemplateBuildsNothingAndNamesFilePathAndReason) {
     std::string reason = eng::ValidateTemplate(tmpl);
     EXPECT_NE(reason.find(c.expectedLine), std::string::npos) << reason;
   }
-  EXPECT_TRUE(capture.Contains(c.expectedLine)) << c.what << ": the log holds no line with \"" << c.expectedLine
-                                                << "\"";
+  EXPECT_TRUE(capture.Contains(c.expectedLine))
+      << c.what << ": the log holds no line with \"" << c.expectedLine << "\"";
   EXPECT_EQ(eng::SceneManager::ActiveScene()->RootObjects().size(), rootsBefore);
   EXPECT_TRUE(log.empty()) << "no hook of a refused template runs";
 }
@@ -201,26 +201,32 @@ TEST_P(RefusalTest, ARefusedTemplateBuildsNothingAndNamesFilePathAndReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalTest,
     ::testing::Values(
-        RefusalCase{"bad JSON", R"({"name": "Level_9", "children": [})", true, "Levels/Level_9.prefab: : invalid JSON"},
-        RefusalCase{"not an object", R"([1, 2])", true, "Levels/Level_9.prefab: : a template should be a JSON object"},
+        RefusalCase{"bad JSON", R"({"name": "Level_9", "children": [})", true,
+                    "Levels/Level_9.prefab: : invalid JSON"},
+        RefusalCase{"not an object", R"([1, 2])", true,
+                    "Levels/Level_9.prefab: : a template should be a JSON object"},
         RefusalCase{"unknown component", R"({"name": "Level_9", "children": [{"name": "Layer",
            "components": [{"type": "TemplateTestRecorder"}, {"type": "Wobbler"}]}]})",
                     true, "Levels/Level_9.prefab: Level_9/Layer: unknown component type \"Wobbler\""},
-        RefusalCase{"missing reference", R"({"name": "Level_9", "components": [{"type": "TemplateTestRecorder"}],
+        RefusalCase{"missing reference",
+                    R"({"name": "Level_9", "components": [{"type": "TemplateTestRecorder"}],
            "children": [{"name": "Target", "components": [{"type": "TemplateTestHolder",
            "target": {"ref": "Sticker"}}]}]})",
                     false, "Levels/Level_9.prefab: Level_9/Target: reference \"Sticker\" does not resolve"},
-        RefusalCase{"reference to a missing component", R"({"name": "Level_9", "children": [
+        RefusalCase{
+            "reference to a missing component", R"({"name": "Level_9", "children": [
            {"name": "Sticker"},
            {"name": "Target", "components": [{"type": "TemplateTestHolder",
              "peer": {"ref": "Sticker", "component": "TemplateTestHolder"}}]}]})",
-                    false, "Levels/Level_9.prefab: Level_9/Target: reference \"Sticker\" does not resolve: the object "
-                           "has no TemplateTestHolder"},
+            false,
+            "Levels/Level_9.prefab: Level_9/Target: reference \"Sticker\" does not resolve: the object "
+            "has no TemplateTestHolder"},
         RefusalCase{"a reference that is not one", R"({"name": "Level_9", "components": [{"type":
            "TemplateTestHolder", "target": 12}]})",
                     false, "Levels/Level_9.prefab: Level_9: reference 12 should be"},
-        RefusalCase{"components not a list", R"({"name": "Level_9", "components": {"type": "TemplateTestHolder"}})",
-                    true, "Levels/Level_9.prefab: Level_9: \"components\" should be a list"}));
+        RefusalCase{"components not a list",
+                    R"({"name": "Level_9", "components": {"type": "TemplateTestHolder"}})", true,
+                    "Levels/Level_9.prefab: Level_9: \"components\" should be a list"}));
 
 TEST_F(TemplateTest, ValidateReportsWithoutLogging) {
   auto tmpl = eng::ParseTemplate("Levels/Level_9.prefab", R"({"name": "Root", "components": [
@@ -228,7 +234,9 @@ TEST_F(TemplateTest, ValidateReportsWithoutLogging) {
   ASSERT_TRUE(tmpl);
   eng::LogCapture capture;
   std::string reason = eng::ValidateTemplate(tmpl);
-  EXPECT_EQ(reason, "Levels/Level_9.prefab: Root: reference \"Nowhere\" does not resolve: no such object in the template");
+  EXPECT_EQ(
+      reason,
+      "Levels/Level_9.prefab: Root: reference \"Nowhere\" does not resolve: no such object in the template");
   EXPECT_TRUE(capture.Lines().empty());
   EXPECT_EQ(eng::ValidateTemplate(eng::ParseTemplate("ok", R"({"name": "Fine"})")), "");
 }

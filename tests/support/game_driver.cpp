@@ -52,7 +52,8 @@ bool GameDriver::Boot() {
   if (!driverOptions.firstScene.empty()) boot.firstScene = driverOptions.firstScene;
   boot.installSignalSaves = false;  // the test runner owns the process's signals
   if (!plv::Boot(boot)) return false;
-  eng::Engine::SetScreenSize({static_cast<float>(driverOptions.width), static_cast<float>(driverOptions.height)});
+  eng::Engine::SetScreenSize(
+      {static_cast<float>(driverOptions.width), static_cast<float>(driverOptions.height)});
   return true;
 }
 

@@ -3,8 +3,8 @@
 //
 //   test::GameDriver game;
 //   ASSERT_TRUE(game.Booted());
-//   game.WaitUntil([] { return eng::SceneManager::ActiveScene()->name() == "HomeScene"; }, 600, "home screen");
-//   game.TapObject("Canvas/PlayButton");
+//   game.WaitUntil([] { return eng::SceneManager::ActiveScene()->name() == "HomeScene"; }, 600, "home
+//   screen"); game.TapObject("Canvas/PlayButton");
 //
 // Screenshots for people to look at: SaveScreenshot("home") writes
 // $PLIVANE_SCREENSHOTS (default build/screenshots)/<name>.png of the last drawn frame.
@@ -20,8 +20,8 @@ struct GameDriverOptions {
   int height = 960;
   uint64_t seed = 1;
   std::string language = "English";  // the device language of a first start
-  std::string firstScene;             // empty: the game's own first scene
-  std::string dataDir;                // empty: a fresh temporary folder, removed afterwards
+  std::string firstScene;            // empty: the game's own first scene
+  std::string dataDir;               // empty: a fresh temporary folder, removed afterwards
 };
 
 class GameDriver : public TestWorld {

@@ -46,7 +46,9 @@ void TestWorld::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) eng::Engine::Step(kFrame);
 }
 
-void TestWorld::StepSeconds(double seconds) { StepFrames(static_cast<int>(std::ceil(seconds / kFrame - 1e-6))); }
+void TestWorld::StepSeconds(double seconds) {
+  StepFrames(static_cast<int>(std::ceil(seconds / kFrame - 1e-6)));
+}
 
 bool TestWorld::WaitUntil(const std::function<bool()>& condition, int maxFrames, const std::string& message) {
   for (int i = 0; i <= maxFrames; ++i) {
