@@ -89,6 +89,16 @@ int main(int argc, char** argv) {
   if (!plv::Boot(options)) return 1;
 
   bool shotTaken = false, shotOk = true;
+  // Headless frames are only drawn when someone will look at one: the software rasteriser
+  // costs far more than the game's own frame.
+  if (options.headless) {
+    eng::Engine::SetRenderingEnabled(false);
+    if (!screenshot.empty()) {
+      eng::Engine::AddHook(eng::Engine::Phase::BeforeRender, [&] {
+        if (eng::Time::time() + 1e-6 >= at) eng::Engine::SetRenderingEnabled(true);
+      });
+    }
+  }
   if (!screenshot.empty()) {
     eng::Engine::AddHook(eng::Engine::Phase::AfterRender, [&] {
       if (shotTaken || eng::Time::time() + 1e-6 < at) return;
