@@ -6,9 +6,12 @@
 // are compacted between passes.
 #include "platform/object.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -53,8 +56,17 @@ std::atomic<uint64_t> g_nextInstanceId{1};
 
 bool IsTransform(const Component* c) { return c->gameObject() && c->gameObject()->transform() == c; }
 
+std::string TypeName(const Component* c) {
+  const char* mangled = typeid(*c).name();
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : mangled;
+  std::free(readable);
+  return name;
+}
+
 std::string Describe(const Component* c) {
-  std::string type = typeid(*c).name();
+  std::string type = TypeName(c);
   return c->gameObject() ? c->gameObject()->name + " (" + type + ")" : type;
 }
 

@@ -316,7 +316,6 @@ class GameObject : public Object {
   std::vector<std::shared_ptr<Component>> components;
   std::vector<std::shared_ptr<GameObject>> ownedChildren;  // sibling order is in Transform
   Scene* owningScene = nullptr;
-  bool destroyQueued = false;
 };
 
 // Destroys an object (with its children) or a component at the end of the frame: it is
