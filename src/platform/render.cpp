@@ -59,37 +59,64 @@ struct Patch {
   float u0, v0, u1, v1;
 };
 
-bool Clip(const Patch& p, const Rect& r, Patch& out) {
-  float x0 = std::max(p.x0, r.x), x1 = std::min(p.x1, r.xMax());
-  float y0 = std::max(p.y0, r.y), y1 = std::min(p.y1, r.yMax());
-  if (x1 <= x0 || y1 <= y0) return false;
-  auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
-  float w = p.x1 - p.x0, h = p.y1 - p.y0;
-  out.x0 = x0;
-  out.x1 = x1;
-  out.y0 = y0;
-  out.y1 = y1;
-  out.u0 = lerp(p.u0, p.u1, (x0 - p.x0) / w);
-  out.u1 = lerp(p.u0, p.u1, (x1 - p.x0) / w);
-  out.v0 = lerp(p.v0, p.v1, (y0 - p.y0) / h);
-  out.v1 = lerp(p.v0, p.v1, (y1 - p.y0) / h);
-  return true;
+// Mask regions are convex polygons in the sprite's local units, so a mask cuts exactly even
+// when it is turned against the sprite. (Upright ones stay rectangles and blit fast.)
+using Poly = std::vector<Vec2>;
+
+Poly RectPoly(const Rect& r) { return {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}}; }
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Keeps the part of a convex polygon left of p->q (or right, when keepLeft is false).
+void ClipHalf(const Poly& in, Vec2 p, Vec2 q, bool keepLeft, Poly& out) {
+  out.clear();
+  const size_t n = in.size();
+  if (n < 3) return;
+  Vec2 dir = q - p;
+  auto side = [&](Vec2 x) {
+    float s = Cross(dir, x - p);
+    return keepLeft ? s : -s;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 a = in[i], b = in[(i + 1) % n];
+    float sa = side(a), sb = side(b);
+    if (sa >= 0) out.push_back(a);
+    if ((sa >= 0) != (sb >= 0)) out.push_back(a + (b - a) * (sa / (sa - sb)));
+  }
+  // Drop repeated corners and slivers.
+  Poly clean;
+  for (const Vec2& v : out)
+    if (clean.empty() || std::fabs(v.x - clean.back().x) > 1e-6f || std::fabs(v.y - clean.back().y) > 1e-6f)
+      clean.push_back(v);
+  while (clean.size() > 1 && std::fabs(clean.front().x - clean.back().x) <= 1e-6f &&
+         std::fabs(clean.front().y - clean.back().y) <= 1e-6f)
+    clean.pop_back();
+  float area = 0;
+  for (size_t i = 0; i < clean.size(); ++i) area += Cross(clean[i], clean[(i + 1) % clean.size()]);
+  if (clean.size() < 3 || std::fabs(area) < 1e-9f) clean.clear();
+  out.swap(clean);
 }
 
-// Rectangle arithmetic for masks: a region is a list of disjoint rectangles.
-void Subtract(const std::vector<Rect>& region, const Rect& cut, std::vector<Rect>& out) {
-  out.clear();
-  for (const Rect& a : region) {
-    float ix0 = std::max(a.x, cut.x), ix1 = std::min(a.xMax(), cut.xMax());
-    float iy0 = std::max(a.y, cut.y), iy1 = std::min(a.yMax(), cut.yMax());
-    if (ix1 <= ix0 || iy1 <= iy0) {
-      out.push_back(a);
-      continue;
-    }
-    if (iy0 > a.y) out.push_back({a.x, a.y, a.w, iy0 - a.y});                     // below
-    if (a.yMax() > iy1) out.push_back({a.x, iy1, a.w, a.yMax() - iy1});           // above
-    if (ix0 > a.x) out.push_back({a.x, iy0, ix0 - a.x, iy1 - iy0});               // left
-    if (a.xMax() > ix1) out.push_back({ix1, iy0, a.xMax() - ix1, iy1 - iy0});     // right
+// poly within a convex, counter-clockwise mask.
+Poly Intersect(const Poly& poly, const Poly& mask) {
+  Poly cur = poly, next;
+  for (size_t k = 0; k < mask.size() && !cur.empty(); ++k) {
+    ClipHalf(cur, mask[k], mask[(k + 1) % mask.size()], true, next);
+    cur.swap(next);
+  }
+  return cur;
+}
+
+// poly less a convex, counter-clockwise mask, as convex pieces: the part beyond each mask edge
+// of what lies within the edges before it.
+void Subtract(const Poly& poly, const Poly& mask, std::vector<Poly>& out) {
+  Poly remaining = poly, piece, next;
+  for (size_t k = 0; k < mask.size() && !remaining.empty(); ++k) {
+    Vec2 p = mask[k], q = mask[(k + 1) % mask.size()];
+    ClipHalf(remaining, p, q, false, piece);
+    if (!piece.empty()) out.push_back(piece);
+    ClipHalf(remaining, p, q, true, next);
+    remaining.swap(next);
   }
 }
 
@@ -171,6 +198,18 @@ struct GeometryBatch {
     vertices.push_back({Apply(toScreen, p.x0, p.y1), color, {p.u0, p.v1}});
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
   }
+  // A convex piece of a patch, its texture coordinates taken from where it lies in the patch.
+  void AddPolygon(const Affine& toScreen, const Patch& p, const Poly& poly, eng::Color color) {
+    int base = static_cast<int>(vertices.size());
+    float w = p.x1 - p.x0, h = p.y1 - p.y0;
+    for (const Vec2& v : poly) {
+      float tu = w != 0 ? (v.x - p.x0) / w : 0, tv = h != 0 ? (v.y - p.y0) / h : 0;
+      vertices.push_back({Apply(toScreen, v.x, v.y), color, {p.u0 + (p.u1 - p.u0) * tu, p.v0 + (p.v1 - p.v0) * tv}});
+    }
+    // A fan; four corners come out as the same two triangles as AddQuad.
+    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
+      for (int k : {0, i, i + 1}) indices.push_back(base + k);
+  }
   bool Flush(Renderer& renderer, Texture* texture) {
     if (vertices.empty()) return false;
     renderer.DrawGeometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
@@ -187,9 +226,9 @@ GeometryBatch& Batch() {
 
 RenderSystem::FrameStats g_stats;
 
-// Draws a sprite, limited to a region (disjoint rectangles in local units) when one is given.
+// Draws a sprite, limited to a region (disjoint convex polygons in local units) when one is given.
 void DrawSpriteRegion(Renderer& renderer, const Sprite& sprite, const Affine& toScreen, eng::Color color, bool flipX,
-                      bool flipY, Vec2 sizeOverride, const std::vector<Rect>* region) {
+                      bool flipY, Vec2 sizeOverride, const std::vector<Poly>* region) {
   if (color.a <= 0) return;
   static std::vector<Patch> patches;
   MakePatches(sprite, sizeOverride, flipX, flipY, patches);
@@ -200,9 +239,10 @@ void DrawSpriteRegion(Renderer& renderer, const Sprite& sprite, const Affine& to
       batch.AddQuad(toScreen, p, color);
       continue;
     }
-    for (const Rect& r : *region) {
-      Patch clipped;
-      if (Clip(p, r, clipped)) batch.AddQuad(toScreen, clipped, color);
+    Poly patchPoly = RectPoly({p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0});
+    for (const Poly& piece : *region) {
+      Poly cut = Intersect(patchPoly, piece);
+      if (!cut.empty()) batch.AddPolygon(toScreen, p, cut, color);
     }
   }
   if (batch.Flush(renderer, sprite.texture.get())) ++g_stats.drawCalls;
@@ -460,57 +500,58 @@ struct MaskInfo {
 
 // The region of a renderer's local space it may draw in, or false for "draw nothing".
 bool MaskRegion(const SpriteRenderer& r, int layer, const Affine& world, const std::vector<MaskInfo>& masks,
-                std::vector<Rect>& region, bool& clipped) {
+                std::vector<Poly>& region, bool& clipped) {
   clipped = false;
   if (r.maskInteraction == MaskInteraction::None) return true;
   Affine inv;
   if (!Invert(world, inv)) return false;
-  static std::vector<Rect> rects, scratch, add;
-  rects.clear();
+  static std::vector<Poly> shapes, parts, next;
+  shapes.clear();
   for (const MaskInfo& m : masks) {
     if (m.mask->maskGroup != r.maskGroup || m.layer != layer) continue;
     if (r.sortingOrder < m.mask->backSortingOrder || r.sortingOrder > m.mask->frontSortingOrder) continue;
-    // The mask's rectangle seen from the sprite: axis-aligned when both turn together, which
-    // is the case for every effect here; otherwise its bounds.
+    // The mask's rectangle as the sprite sees it: a rectangle when both turn together (the
+    // peel), any parallelogram otherwise.
     Affine toLocal = Mul(inv, m.world);
     Vec2 s = m.mask->size, o = m.mask->offset;
-    Vec2 c[4] = {Apply(toLocal, o.x - s.x / 2, o.y - s.y / 2), Apply(toLocal, o.x + s.x / 2, o.y - s.y / 2),
-                 Apply(toLocal, o.x + s.x / 2, o.y + s.y / 2), Apply(toLocal, o.x - s.x / 2, o.y + s.y / 2)};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-      x0 = std::min(x0, p.x);
-      x1 = std::max(x1, p.x);
-      y0 = std::min(y0, p.y);
-      y1 = std::max(y1, p.y);
-    }
-    rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    Poly shape = {Apply(toLocal, o.x - s.x / 2, o.y - s.y / 2), Apply(toLocal, o.x + s.x / 2, o.y - s.y / 2),
+                  Apply(toLocal, o.x + s.x / 2, o.y + s.y / 2), Apply(toLocal, o.x - s.x / 2, o.y + s.y / 2)};
+    float turn = Cross(shape[1] - shape[0], shape[2] - shape[1]);
+    if (std::fabs(turn) < 1e-12f) continue;  // a mask of no size hides nothing
+    if (turn < 0) std::reverse(shape.begin(), shape.end());  // mirrored: keep counter-clockwise
+    shapes.push_back(std::move(shape));
   }
   clipped = true;
   region.clear();
+  Rect local = LocalRect(*r.sprite, r.size);
+  if (r.flipX) local.x = -local.xMax();
+  if (r.flipY) local.y = -local.yMax();
+  const Poly whole = RectPoly(local);
   if (r.maskInteraction == MaskInteraction::VisibleInsideMask) {
-    // The union of the masks, as disjoint pieces (so overlaps are not drawn twice).
-    for (const Rect& m : rects) {
-      add.assign(1, m);
-      for (const Rect& have : region) {
-        Subtract(add, have, scratch);
-        add.swap(scratch);
+    // The union of the masks over the sprite, as disjoint pieces (overlaps drawn once).
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      parts.clear();
+      Poly inside = Intersect(whole, shapes[k]);
+      if (!inside.empty()) parts.push_back(std::move(inside));
+      for (size_t j = 0; j < k && !parts.empty(); ++j) {
+        next.clear();
+        for (const Poly& p : parts) Subtract(p, shapes[j], next);
+        parts.swap(next);
       }
-      region.insert(region.end(), add.begin(), add.end());
+      region.insert(region.end(), parts.begin(), parts.end());
     }
     return !region.empty();
   }
   // Outside: the sprite's whole rectangle less every mask.
-  if (rects.empty()) {
+  if (shapes.empty()) {
     clipped = false;
     return true;
   }
-  Rect local = LocalRect(*r.sprite, r.size);
-  if (r.flipX) local.x = -local.xMax();
-  if (r.flipY) local.y = -local.yMax();
-  region.assign(1, local);
-  for (const Rect& m : rects) {
-    Subtract(region, m, scratch);
-    region.swap(scratch);
+  region.assign(1, whole);
+  for (const Poly& m : shapes) {
+    next.clear();
+    for (const Poly& p : region) Subtract(p, m, next);
+    region.swap(next);
   }
   return !region.empty();
 }
@@ -526,7 +567,7 @@ void DrawSprite(Renderer& renderer, const Sprite& sprite, const Transform::Affin
     DrawSpriteRegion(renderer, sprite, toScreen, color, flipX, flipY, sizeOverride, nullptr);
     return;
   }
-  std::vector<Rect> region{*clip};
+  std::vector<Poly> region{RectPoly(*clip)};
   DrawSpriteRegion(renderer, sprite, toScreen, color, flipX, flipY, sizeOverride, &region);
 }
 
@@ -582,7 +623,7 @@ void RenderFrame(Renderer& renderer) {
   }
   std::stable_sort(items.begin(), items.end(), Before);
 
-  static std::vector<Rect> region;
+  static std::vector<Poly> region;
   for (const Item& item : items) {
     switch (item.kind) {
       case Kind::Sprite: {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -105,6 +106,7 @@ void SdlRenderer::Clear(eng::Color c) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderClear(renderer);
+  drawnSincePresent = true;
 }
 
 SDL_Texture* SdlRenderer::Upload(Texture* texture) {
@@ -127,8 +129,24 @@ SDL_Texture* SdlRenderer::Upload(Texture* texture) {
   }
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  // Fully opaque pictures (backgrounds) may be copied without blending: three times faster in
+  // software. Looked at once, here.
+  bool opaque = false;
+  if (software && texture->surface->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(texture->surface) == 0) {
+    opaque = true;
+    const auto* base = static_cast<const uint8_t*>(texture->surface->pixels);
+    for (int y = 0; y < texture->surface->h && opaque; ++y) {
+      const uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(texture->surface->pitch);
+      for (int x = 0; x < texture->surface->w; ++x)
+        if (row[x * 4 + 3] != 255) {
+          opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockSurface(texture->surface);
+  }
   std::lock_guard lock(mutex);
-  textures[texture] = {made, texture->revision};
+  textures[texture] = {made, texture->revision, opaque};
   if (!texture->backendHandle) texture->backendHandle = made;
   return made;
 }
@@ -138,6 +156,7 @@ void SdlRenderer::DrawGeometry(Texture* texture, const Vertex* vertices, int ver
   if (!renderer || vertexCount <= 0) return;
   SDL_Texture* sdlTexture = texture ? Upload(texture) : nullptr;
   if (texture && !sdlTexture) return;
+  drawnSincePresent = true;
   scratch.resize(static_cast<size_t>(vertexCount));
   const float h = static_cast<float>(outputHeight);
   for (int i = 0; i < vertexCount; ++i) {
@@ -147,12 +166,183 @@ void SdlRenderer::DrawGeometry(Texture* texture, const Vertex* vertices, int ver
     s.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
     s.tex_coord = {v.uv.x, v.uv.y};
   }
-  if (software && sdlTexture) AvoidTransposedRects(indices, indices ? indexCount : vertexCount);
-  if (SDL_RenderGeometry(renderer, sdlTexture, scratch.data(), vertexCount, indices, indices ? indexCount : 0) != 0) {
+  if (software) {
+    bool opaque = false;
+    if (texture) {
+      std::lock_guard lock(mutex);
+      auto it = textures.find(texture);
+      opaque = it != textures.end() && it->second.opaque;
+    }
+    DrawSoftware(texture, sdlTexture, opaque, vertexCount, indices, indices ? indexCount : vertexCount);
+    return;
+  }
+  Geometry(sdlTexture, vertexCount, indices, indices ? indexCount : 0);
+}
+
+void SdlRenderer::Geometry(SDL_Texture* texture, int vertexCount, const int* indices, int indexCount) {
+  if (SDL_RenderGeometry(renderer, texture, scratch.data(), vertexCount, indices, indexCount) != 0) {
     static bool reported = false;
     if (!reported) Log::Error(std::string("render: SDL_RenderGeometry failed: ") + SDL_GetError());
     reported = true;
   }
+}
+
+// The software rasteriser fills triangles pixel by pixel (40 ms for a full 1080x1920 picture
+// here) while its blitter copies a rectangle in 2 ms. Sprites are nearly always upright
+// rectangles, so each quad that is one (in place and in texture) goes as a blit; the rest,
+// in order, as triangles.
+void SdlRenderer::DrawSoftware(Texture* texture, SDL_Texture* sdlTexture, bool opaque, int vertexCount,
+                               const int* indices, int count) {
+  auto idx = [&](int i) { return indices ? indices[i] : i; };
+  pendingIndices.clear();
+  auto flush = [&] {
+    if (pendingIndices.empty()) return;
+    if (sdlTexture) AvoidTransposedRects(pendingIndices.data(), static_cast<int>(pendingIndices.size()));
+    Geometry(sdlTexture, vertexCount, pendingIndices.data(), static_cast<int>(pendingIndices.size()));
+    pendingIndices.clear();
+  };
+  for (int i = 0; i + 2 < count;) {
+    if (i + 5 < count && idx(i + 3) == idx(i) && idx(i + 4) == idx(i + 2)) {
+      Blit blit;
+      if (AsBlit(texture, idx(i), idx(i + 1), idx(i + 2), idx(i + 5), blit)) {
+        flush();
+        DrawBlit(sdlTexture, blit, opaque);
+        i += 6;
+        continue;
+      }
+    }
+    for (int k = 0; k < 3; ++k) pendingIndices.push_back(idx(i + k));
+    i += 3;
+  }
+  flush();
+}
+
+bool SdlRenderer::AsBlit(const Texture* texture, int a, int b, int c, int d, Blit& out) const {
+  const SDL_Vertex* v[4] = {&scratch[static_cast<size_t>(a)], &scratch[static_cast<size_t>(b)],
+                            &scratch[static_cast<size_t>(c)], &scratch[static_cast<size_t>(d)]};
+  for (int k = 1; k < 4; ++k)
+    if (std::memcmp(&v[k]->color, &v[0]->color, sizeof(SDL_Color)) != 0) return false;
+  auto edge = [&](int k) {
+    const SDL_Vertex& p = *v[k];
+    const SDL_Vertex& q = *v[(k + 1) % 4];
+    return SDL_FPoint{q.position.x - p.position.x, q.position.y - p.position.y};
+  };
+  SDL_FPoint e0 = edge(0), e1 = edge(1), e2 = edge(2), e3 = edge(3);
+  float l0 = std::hypot(e0.x, e0.y), l1 = std::hypot(e1.x, e1.y);
+  if (l0 < 0.5f || l1 < 0.5f) return false;
+  // A rectangle: opposite edges equal and opposite, neighbours at right angles.
+  const float tol = 1e-3f * (l0 + l1);
+  if (std::fabs(e0.x + e2.x) > tol || std::fabs(e0.y + e2.y) > tol || std::fabs(e1.x + e3.x) > tol ||
+      std::fabs(e1.y + e3.y) > tol)
+    return false;
+  if (std::fabs(e0.x * e1.x + e0.y * e1.y) > 1e-3f * l0 * l1) return false;
+  out.color = v[0]->color;
+  out.flip = SDL_FLIP_NONE;
+  out.angle = 0;
+  bool upright = (e0.x == 0 || e0.y == 0) && (e1.x == 0 || e1.y == 0);
+  if (!texture) {
+    if (!upright) return false;
+  } else {
+    // Along one edge only u changes, along the other only v: the picture is not sheared.
+    const SDL_Vertex &p0 = *v[0], &p1 = *v[1], &p2 = *v[2];
+    bool uAlong0 = p0.tex_coord.y == p1.tex_coord.y && p0.tex_coord.x != p1.tex_coord.x &&
+                   p1.tex_coord.x == p2.tex_coord.x && p1.tex_coord.y != p2.tex_coord.y;
+    bool vAlong0 = p0.tex_coord.x == p1.tex_coord.x && p0.tex_coord.y != p1.tex_coord.y &&
+                   p1.tex_coord.y == p2.tex_coord.y && p1.tex_coord.x != p2.tex_coord.x;
+    if (!uAlong0 && !vAlong0) return false;
+    // Screen directions of growing u and growing v, and the lengths along them.
+    SDL_FPoint uEdge = uAlong0 ? e0 : e1, vEdge = uAlong0 ? e1 : e0;
+    float du = uAlong0 ? p1.tex_coord.x - p0.tex_coord.x : p2.tex_coord.x - p1.tex_coord.x;
+    float dv = uAlong0 ? p2.tex_coord.y - p1.tex_coord.y : p1.tex_coord.y - p0.tex_coord.y;
+    float w = std::hypot(uEdge.x, uEdge.y), h = std::hypot(vEdge.x, vEdge.y);
+    SDL_FPoint U{uEdge.x / w * (du > 0 ? 1.f : -1.f), uEdge.y / w * (du > 0 ? 1.f : -1.f)};
+    SDL_FPoint V{vEdge.x / h * (dv > 0 ? 1.f : -1.f), vEdge.y / h * (dv > 0 ? 1.f : -1.f)};
+    // SDL draws the picture upright, flips it, then turns it clockwise (y runs down) by the
+    // angle: growing u points along the angle, growing v a quarter turn further unless flipped.
+    double angle = std::atan2(U.y, U.x);
+    float cs = static_cast<float>(std::cos(angle)), sn = static_cast<float>(std::sin(angle));
+    bool flipV = (-sn * V.x + cs * V.y) < 0;
+    float uMin = std::min(p0.tex_coord.x, p2.tex_coord.x), uMax = std::max(p0.tex_coord.x, p2.tex_coord.x);
+    float vMin = std::min(p0.tex_coord.y, p2.tex_coord.y), vMax = std::max(p0.tex_coord.y, p2.tex_coord.y);
+    const float tw = static_cast<float>(texture->width), th = static_cast<float>(texture->height);
+    float sx0 = uMin * tw, sx1 = uMax * tw, sy0 = vMin * th, sy1 = vMax * th;
+    int ix0 = static_cast<int>(std::lround(sx0)), ix1 = static_cast<int>(std::lround(sx1));
+    int iy0 = static_cast<int>(std::lround(sy0)), iy1 = static_cast<int>(std::lround(sy1));
+    if (ix1 <= ix0 || iy1 <= iy0 || ix0 < 0 || iy0 < 0 || ix1 > texture->width || iy1 > texture->height)
+      return false;
+    // The blitter takes whole texels. Rounding is fine while it moves an edge by at most half a
+    // screen pixel; a few texels blown up large (a thin slice of a panel) stay triangles.
+    float errX = std::max(std::fabs(sx0 - static_cast<float>(ix0)), std::fabs(sx1 - static_cast<float>(ix1))) * w /
+                 (sx1 - sx0);
+    float errY = std::max(std::fabs(sy0 - static_cast<float>(iy0)), std::fabs(sy1 - static_cast<float>(iy1))) * h /
+                 (sy1 - sy0);
+    if (errX > 0.5f || errY > 0.5f) return false;
+    out.src = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+    double degrees = angle * 180.0 / M_PI;
+    // Upright in either orientation: a plain (flipped) blit, no turning.
+    if (upright && std::fabs(degrees) < 1e-3) {
+      out.flip = flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    } else if (upright && std::fabs(std::fabs(degrees) - 180) < 1e-3) {
+      out.flip = static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | (flipV ? 0 : SDL_FLIP_VERTICAL));
+    } else {
+      out.flip = flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+      out.angle = degrees;
+      float cx = 0, cy = 0;
+      for (auto* p : v) {
+        cx += p->position.x / 4;
+        cy += p->position.y / 4;
+      }
+      out.dst = {cx - w / 2, cy - h / 2, w, h};
+      return true;
+    }
+  }
+  float x0 = v[0]->position.x, x1 = x0, y0 = v[0]->position.y, y1 = y0;
+  for (auto* p : v) {
+    x0 = std::min(x0, p->position.x);
+    x1 = std::max(x1, p->position.x);
+    y0 = std::min(y0, p->position.y);
+    y1 = std::max(y1, p->position.y);
+  }
+  // Whole pixels whose centres lie inside, as the triangle rasteriser fills them (the blitter
+  // would truncate a float position instead).
+  float px0 = std::round(x0), px1 = std::round(x1), py0 = std::round(y0), py1 = std::round(y1);
+  if (px1 <= px0 || py1 <= py0) return false;
+  out.dst = {px0, py0, px1 - px0, py1 - py0};
+  return true;
+}
+
+void SdlRenderer::DrawBlit(SDL_Texture* texture, const Blit& blit, bool opaque) {
+  const SDL_Color& c = blit.color;
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer, &blit.dst);
+    return;
+  }
+  bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+  // Turned pictures leave transparent corners around them, so they always blend.
+  bool copy = opaque && c.a == 255 && blit.angle == 0;
+  if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  if (tinted) {
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+  }
+  if (blit.flip == SDL_FLIP_NONE && blit.angle == 0) {
+    SDL_RenderCopyF(renderer, texture, &blit.src, &blit.dst);
+  } else if (blit.angle == 0) {
+    SDL_RenderCopyExF(renderer, texture, &blit.src, &blit.dst, 0, nullptr, blit.flip);
+  } else {
+    // Turned pictures: nearest texels, as the triangle path samples them, at a fifth of the
+    // cost of filtering (upright scaled blits keep the faster and smoother linear filter).
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_RenderCopyExF(renderer, texture, &blit.src, &blit.dst, blit.angle, nullptr, blit.flip);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  if (tinted) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 // SDL's software renderer turns triangle pairs that form an axis-aligned rectangle into a plain
@@ -192,6 +382,11 @@ void SdlRenderer::SetClip(const Rect* clip) {
 void SdlRenderer::Present() {
   if (!renderer) return;
   SDL_RenderPresent(renderer);
+  drawnSincePresent = false;
+}
+
+void SdlRenderer::PresentIfDrawn() {
+  if (drawnSincePresent) Present();
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -318,6 +513,16 @@ bool IsVisible() {
 }
 
 bool HasVsync() { return g_window.window && g_window.vsync; }
+
+}  // namespace Window
+
+namespace detail {
+void PresentWindowFrame() {
+  if (g_window.renderer) g_window.renderer->PresentIfDrawn();
+}
+}  // namespace detail
+
+namespace Window {
 
 }  // namespace Window
 

@@ -41,6 +41,9 @@ class SdlRenderer : public Renderer, public TextureOwner {
   void ForgetTexture(const Texture* texture) override;
   // The window is closing: its SDL_Renderer goes with it; drawing turns into nothing.
   void ReleaseRenderer();
+  // Shows a frame drawn since the last Present (the window does this before reading the next
+  // frame's events, so a loop that never presents still shows its frames).
+  void PresentIfDrawn();
   SDL_Renderer* sdl() const { return renderer; }
   int TextureCount() const { return static_cast<int>(textures.size()); }
 
@@ -48,10 +51,23 @@ class SdlRenderer : public Renderer, public TextureOwner {
   SDL_Texture* Upload(Texture* texture);
   void FreePending();
   void AvoidTransposedRects(const int* indices, int count);
+  void Geometry(SDL_Texture* texture, int vertexCount, const int* indices, int indexCount);
+  struct Blit {
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    SDL_Color color{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    double angle = 0;  // degrees, clockwise on screen
+  };
+  void DrawSoftware(Texture* texture, SDL_Texture* sdlTexture, bool opaque, int vertexCount, const int* indices,
+                    int count);
+  bool AsBlit(const Texture* texture, int a, int b, int c, int d, Blit& out) const;
+  void DrawBlit(SDL_Texture* texture, const Blit& blit, bool opaque);
 
   struct Uploaded {
     SDL_Texture* texture = nullptr;
     uint32_t revision = 0;
+    bool opaque = false;  // every pixel's alpha is 255 (software copies without blending)
   };
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* target = nullptr;
@@ -59,8 +75,10 @@ class SdlRenderer : public Renderer, public TextureOwner {
   std::unordered_map<const Texture*, Uploaded> textures;
   std::vector<SDL_Texture*> pendingFree;
   std::vector<SDL_Vertex> scratch;
+  std::vector<int> pendingIndices;
   int outputHeight = 0;
   bool software = false;
+  bool drawnSincePresent = false;
 };
 
 }  // namespace eng::detail

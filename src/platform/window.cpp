@@ -13,6 +13,7 @@ namespace eng {
 namespace detail {
 
 SDL_Window* CurrentWindow();  // render_sdl.cpp
+void PresentWindowFrame();    // render_sdl.cpp
 
 PointerSink InputSink() {
   return {Input::FeedDown, Input::FeedMove, Input::FeedUp, Input::FeedCancel, Input::FeedScroll};
@@ -200,6 +201,7 @@ void SetPaused(bool paused) {
   if (s.paused == paused) return;
   s.paused = paused;
   if (paused) s.input.CancelAll();
+  Engine::NotifyPause(paused);
   if (s.pauseHandler) s.pauseHandler(paused);
 }
 }  // namespace
@@ -228,6 +230,9 @@ void SetPauseHandler(std::function<void(bool paused)> handler) { detail::State()
 bool PumpEvents() {
   auto& s = detail::State();
   if (!detail::CurrentWindow()) return !s.quit;
+  // Last frame, if the loop has not shown it yet: it is complete (and any screenshot of it
+  // taken) by the time the next frame's events are read.
+  detail::PresentWindowFrame();
   s.input.Tick(SDL_GetTicks());
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

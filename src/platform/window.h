@@ -16,13 +16,14 @@ std::unique_ptr<Renderer> Open(const std::string& title, int width, int height);
 void Close();
 // Reads window events: mouse as one finger, the emulated second finger for pinch (Ctrl + wheel,
 // or right-drag around the window centre), SDL finger events as touches, resize, focus, quit.
-// Feeds Input; answers false once the user asked to quit.
+// Feeds Input; answers false once the user asked to quit. It first presents the frame drawn
+// since the last Renderer::Present, so a loop that never presents still shows every frame.
 bool PumpEvents();
 bool IsVisible();  // false while hidden or minimised: the loop draws nothing then
 // Whether presenting waits for the display (the loop then need not sleep to hold the rate).
 bool HasVsync();
-// Called with true when the window loses focus (the app goes to the background) and false when
-// it comes back. Engine::Init points this at the engine's pause listeners.
+// Focus lost (the app goes to the background) and regained reach Engine::NotifyPause; a handler
+// set here hears them too (tools).
 void SetPauseHandler(std::function<void(bool paused)> handler);
 }  // namespace Window
 

@@ -186,3 +186,94 @@ TEST_F(WindowPointer, QuitIsReported) {
 
 }  // namespace
 }  // namespace eng::detail
+
+// ---- a real window on SDL's offscreen video driver (no display needed) ----
+
+#include <cstdlib>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/window.h"
+
+namespace eng {
+namespace {
+
+class OffscreenWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    saved = was ? was : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EngineOptions options;
+    options.headless = true;
+    ASSERT_TRUE(Engine::Init(options));
+    renderer = Window::Open("test", 120, 200);
+    if (!renderer) GTEST_SKIP() << "SDL has no offscreen video driver here";
+  }
+  void TearDown() override {
+    Window::Close();
+    renderer.reset();
+    Engine::Shutdown();
+    if (saved.empty())
+      unsetenv("SDL_VIDEODRIVER");
+    else
+      setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  }
+  void Push(const SDL_Event& e) {
+    SDL_Event copy = e;
+    SDL_PushEvent(&copy);
+  }
+  std::unique_ptr<Renderer> renderer;
+  std::string saved;
+};
+
+TEST_F(OffscreenWindow, DrawsReadsBackAndSetsTheScreenSize) {
+  EXPECT_EQ(renderer->OutputSize(), (Vec2{120, 200}));
+  EXPECT_EQ(Engine::ScreenSize(), (Vec2{120, 200}));
+  EXPECT_TRUE(Window::IsVisible());
+  renderer->Clear({1, 0, 0, 1});
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+  EXPECT_EQ(rgba[0], 255);
+  EXPECT_TRUE(Window::PumpEvents());  // presents the frame
+}
+
+TEST_F(OffscreenWindow, FocusPausesTheEngineAndQuitIsReported) {
+  std::vector<bool> heard;
+  Engine::AddPauseListener([&](bool paused) { heard.push_back(paused); });
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(e);
+  EXPECT_TRUE(Window::PumpEvents());
+  EXPECT_TRUE(Engine::IsPaused());
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Push(e);
+  Window::PumpEvents();
+  EXPECT_FALSE(Engine::IsPaused());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(Window::PumpEvents());
+}
+
+TEST_F(OffscreenWindow, MouseReachesInputAsFingerZero) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 30;
+  e.button.y = 50;
+  Push(e);
+  Window::PumpEvents();
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vec2{30, 150}));
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+}
+
+}  // namespace
+}  // namespace eng
