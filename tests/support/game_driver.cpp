@@ -54,11 +54,13 @@ bool GameDriver::Boot() {
   if (!plv::Boot(boot)) return false;
   eng::Engine::SetScreenSize(
       {static_cast<float>(driverOptions.width), static_cast<float>(driverOptions.height)});
+  eng::Engine::SetRenderingEnabled(driverOptions.drawEveryFrame);
   return true;
 }
 
 GameDriver::~GameDriver() {
   if (booted) plv::ShutdownGame();
+  eng::Engine::SetRenderingEnabled(true);
   eng::AssetStore::ClearTestSettings();
   eng::Resources::ClearCache();
   if (ownsDataDir) {
@@ -80,6 +82,7 @@ std::string GameDriver::SaveScreenshot(const std::string& name) {
   std::filesystem::create_directories(dir, ec);
   std::string path = (dir / (name + ".png")).string();
   auto* renderer = eng::Engine::GetRenderer();
+  if (renderer) eng::RenderSystem::RenderFrame(*renderer);
   if (!renderer || !renderer->SaveScreenshot(path)) {
     ADD_FAILURE() << "screenshot " << path << " was not written";
     return "";

@@ -6,8 +6,9 @@
 //   game.WaitUntil([] { return eng::SceneManager::ActiveScene()->name() == "HomeScene"; }, 600, "home
 //   screen"); game.TapObject("Canvas/PlayButton");
 //
-// Screenshots for people to look at: SaveScreenshot("home") writes
-// $PLIVANE_SCREENSHOTS (default build/screenshots)/<name>.png of the last drawn frame.
+// Frames are not drawn (as in `plivane --headless`), which keeps long runs fast; screenshots
+// for people to look at draw the current frame on demand: SaveScreenshot("home") writes
+// $PLIVANE_SCREENSHOTS (default: screenshots/ in the working folder, build/ under ctest).
 #pragma once
 #include <string>
 
@@ -22,6 +23,7 @@ struct GameDriverOptions {
   std::string language = "English";  // the device language of a first start
   std::string firstScene;            // empty: the game's own first scene
   std::string dataDir;               // empty: a fresh temporary folder, removed afterwards
+  bool drawEveryFrame = false;       // true: draw each frame, as a window would
 };
 
 class GameDriver : public TestWorld {
@@ -33,7 +35,8 @@ class GameDriver : public TestWorld {
   const std::string& DataDir() const { return dataDir; }
   // Shuts the game down and boots it again on the same data dir (a relaunch).
   bool Relaunch();
-  // Writes the last frame as a PNG; answers the path, or "" (with a test failure).
+  // Draws the current frame and writes it as a PNG; answers the path, or "" (with a test
+  // failure).
   std::string SaveScreenshot(const std::string& name);
 
  private:
