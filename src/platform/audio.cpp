@@ -451,6 +451,12 @@ void ClearAudioCache() {
   ClipCache().clear();
 }
 
+// Resources::ClearCache empties this cache too.
+static const bool g_clearerAdded = [] {
+  AddCacheClearer(ClearAudioCache);
+  return true;
+}();
+
 std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path) {
   auto& mutex = g_clipMutex;
   auto& cache = ClipCache();

@@ -38,7 +38,7 @@ std::unique_ptr<AudioDevice> CreateMixerAudioDevice();  // nullptr (logged) when
 std::unique_ptr<AudioDevice> CreateSilentAudioDevice();
 
 namespace Resources {
-void ClearAudioCache();  // Resources::ClearCache calls this
+void ClearAudioCache();  // Resources::ClearCache does it too
 }  // namespace Resources
 
 // Records every call (tests).

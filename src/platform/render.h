@@ -55,7 +55,7 @@ class Sprite {
 using SpritePtr = std::shared_ptr<Sprite>;
 
 namespace Resources {
-// Drops the picture cache (Resources::ClearCache calls this).
+// Drops the picture cache (Resources::ClearCache does it too).
 void ClearSpriteCache();
 }  // namespace Resources
 

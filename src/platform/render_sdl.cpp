@@ -20,8 +20,10 @@ namespace detail {
 namespace {
 std::mutex g_ownersMutex;
 std::vector<TextureOwner*>& Owners() {
-  static std::vector<TextureOwner*> owners;
-  return owners;
+  // Never destroyed: a renderer still alive at exit (an engine nobody shut down) unregisters
+  // itself from a static destructor, which may run after this list's own would have.
+  static auto* owners = new std::vector<TextureOwner*>();
+  return *owners;
 }
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.f)); }
@@ -106,6 +108,8 @@ void SdlRenderer::Clear(eng::Color c) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderClear(renderer);
+  // Plain-colour geometry blends like pictures do.
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   drawnSincePresent = true;
 }
 

@@ -91,6 +91,12 @@ void ClearSpriteCache() {
   Cache().textures.clear();
 }
 
+// Resources::ClearCache empties this cache too.
+static const bool g_clearerAdded = [] {
+  AddCacheClearer(ClearSpriteCache);
+  return true;
+}();
+
 }  // namespace Resources
 
 std::shared_ptr<Sprite> Sprite::FromField(const Json& field, std::string& error) {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/assets.h"
 #include "platform/render_sdl_backend.h"
+#include "platform/template.h"
 #include "render_fixture.h"
 
 namespace eng::testing {
@@ -443,6 +445,118 @@ TEST_F(RenderSprites, CollectorItemsSortAmongTheWorldAndOverlaysGoLast) {
   EXPECT_TRUE(f.At(25, 50).Near(255, 255, 0)) << f.At(25, 50);   // the overlay covers all
   EXPECT_TRUE(f.At(150, 150).Near(255, 0, 0)) << f.At(150, 150);
   EXPECT_EQ(RenderSystem::LastFrameStats().collectorItems, 2);
+}
+
+}  // namespace
+}  // namespace eng::testing
+
+namespace eng::testing {
+namespace {
+
+TEST_F(RenderSprites, PlainColourGeometryBlends) {
+  Renderer& r = *Engine::GetRenderer();
+  r.Clear({0, 0, 1, 1});
+  // A half-clear red quad, turned a little so it takes the triangle path, and an upright one.
+  auto quad = [&](float x0, float x1, float skew) {
+    Renderer::Vertex v[4] = {{{x0, 50}, {1, 0, 0, 0.5f}, {}},
+                             {{x1, 50 + skew}, {1, 0, 0, 0.5f}, {}},
+                             {{x1, 150 + skew}, {1, 0, 0, 0.5f}, {}},
+                             {{x0, 150}, {1, 0, 0, 0.5f}, {}}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.DrawGeometry(nullptr, v, 4, idx, 6);
+  };
+  quad(10, 90, 0);
+  quad(110, 190, 3);
+  Frame f;
+  ASSERT_TRUE(r.ReadPixels(f.rgba, f.width, f.height));
+  EXPECT_TRUE(f.At(50, 100).Near(128, 0, 127, 4)) << f.At(50, 100);
+  EXPECT_TRUE(f.At(150, 100).Near(128, 0, 127, 4)) << f.At(150, 100);
+}
+
+TEST_F(RenderSprites, PicturesLoadOncePerPathAndFieldsCutSubSprites) {
+  std::string previous = Resources::Root();
+  Resources::SetRoot(GoldenDir());
+  Resources::ClearSpriteCache();
+  auto whole = Resources::LoadSprite("quadrants.png");
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->texture->width, 40);
+  EXPECT_EQ(whole->texture->surface->format->format, SDL_PIXELFORMAT_RGBA32);
+  EXPECT_EQ(Resources::LoadSprite("quadrants.png"), whole);
+  std::string error;
+  auto same = Sprite::FromField(Json("quadrants.png"), error);
+  EXPECT_EQ(same, whole);
+  auto corner = Sprite::FromField(
+      Json::parse(R"({"path": "quadrants.png", "rect": [20, 0, 20, 20], "pivot": [0, 1], "ppu": 20, "border": [1, 2, 3, 4]})"),
+      error);
+  ASSERT_NE(corner, nullptr) << error;
+  EXPECT_EQ(corner->texture, whole->texture);  // one picture, shared
+  EXPECT_EQ(corner->rect, (Rect{20, 0, 20, 20}));
+  EXPECT_EQ(corner->pivot, (Vec2{0, 1}));
+  EXPECT_FLOAT_EQ(corner->WorldSize().x, 1);
+  EXPECT_FLOAT_EQ(corner->border[3], 4);
+  // The green corner drawn alone.
+  MakeCamera();
+  MakeSprite("Corner", corner, {-0.5f, 0.5f, 0});  // pivot top-left: covers x 50..150, y 50..150
+  Frame f = Draw();
+  EXPECT_TRUE(f.At(100, 100).Near(0, 255, 0)) << f.At(100, 100);
+  EXPECT_TRUE(f.At(40, 100).Near(0, 0, 0));
+
+  for (const char* bad : {R"({"path": "quadrants.png", "rect": [30, 0, 20, 20]})", R"({"path": "quadrants.png", "ppu": 0})",
+                          R"({"path": "quadrants.png", "pivot": [1]})", R"({"rect": [0, 0, 1, 1]})", "12"}) {
+    error.clear();
+    EXPECT_EQ(Sprite::FromField(Json::parse(bad), error), nullptr) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+  {
+    LogCapture capture;
+    EXPECT_EQ(Resources::LoadSprite("missing.png"), nullptr);
+    EXPECT_TRUE(capture.Contains("missing.png"));
+  }
+  Resources::ClearCache();  // empties the picture cache too
+  EXPECT_NE(Resources::LoadSprite("quadrants.png"), whole);
+  Resources::ClearSpriteCache();
+  Resources::SetRoot(previous);
+}
+
+TEST_F(RenderSprites, TemplatesNameTheRenderingComponentsAndTheirFields) {
+  auto t = ParseTemplate("test", R"({
+    "name": "Piece",
+    "components": [
+      {"type": "SpriteRenderer", "color": "#FF000080", "sortingLayer": "Pieces", "order": 12, "flipX": true,
+       "maskInteraction": "VisibleOutsideMask", "maskGroup": 3, "size": [2, 1]},
+      {"type": "RectMask", "size": [0.5, 2], "offset": [0.1, 0], "maskGroup": 3, "backSortingOrder": 10,
+       "frontSortingOrder": 20},
+      {"type": "ParticleEmitter", "burstCount": 7, "playOnAwake": false, "colorOverLife": [[1, 1, 1, 1], "#00000000"]},
+      {"type": "Camera", "orthographicSize": 7.5, "backgroundColor": [0, 0, 0, 1]},
+      {"type": "AnimationPlayer"}
+    ]})");
+  ASSERT_NE(t, nullptr);
+  GameObject* o = Instantiate(t);
+  ASSERT_NE(o, nullptr);
+  auto* r = o->GetComponent<SpriteRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->sortingLayerName, "Pieces");
+  EXPECT_EQ(r->sortingOrder, 12);
+  EXPECT_TRUE(r->flipX);
+  EXPECT_EQ(r->maskInteraction, MaskInteraction::VisibleOutsideMask);
+  EXPECT_EQ(r->maskGroup, 3);
+  EXPECT_EQ(r->size, (Vec2{2, 1}));
+  EXPECT_NEAR(r->color.a, 128.f / 255, 1e-3f);
+  auto* m = o->GetComponent<RectMask>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->backSortingOrder, 10);
+  EXPECT_EQ(m->offset, (Vec2{0.1f, 0}));
+  auto* e = o->GetComponent<ParticleEmitter>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->burstCount, 7);
+  EXPECT_FALSE(e->IsAlive());
+  EXPECT_EQ(e->colorOverLife.size(), 2u);
+  EXPECT_FLOAT_EQ(o->GetComponent<Camera>()->orthographicSize, 7.5f);
+  EXPECT_NE(o->GetComponent<AnimationPlayer>(), nullptr);
+
+  LogCapture capture;
+  auto bad = ParseTemplate("bad", R"({"name": "X", "components": [{"type": "SpriteRenderer", "maskInteraction": "Sideways"}]})");
+  EXPECT_TRUE(bad == nullptr || Instantiate(bad) == nullptr);
 }
 
 }  // namespace
