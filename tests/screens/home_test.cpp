@@ -1,0 +1,60 @@
+// The home screen: the level list's layout and rows, the cells' statuses and routes, the daily
+// hint gift, and the preview pop-up.
+#include <gtest/gtest.h>
+
+#include "core/game_controller.h"
+#include "screens/home.h"
+#include "screens_support.h"
+
+using plv::LevelScrollController;
+using plv::LevelStatus;
+using plv::UseProfile;
+using namespace screenstest;
+
+TEST(LevelListLayout, CellsPerRowAndSide) {
+  struct Case {
+    float screen, list;
+    int perRow, side;
+  } cases[] = {
+      {1080, 1080, 2, 540}, {1081, 1081, 3, 360}, {1080, 1000, 2, 500}, {1080, 1001, 2, 500},
+      {1440, 1440, 3, 480}, {720, 720, 2, 360},   {1082, 1000, 3, 333}, {0, 0, 2, 0},
+  };
+  for (auto& c : cases) {
+    auto l = LevelScrollController::ComputeLayout(c.screen, c.list);
+    EXPECT_EQ(l.perRow, c.perRow) << c.screen << " px screen";
+    EXPECT_EQ(l.side, c.side) << c.list << " px list";
+  }
+}
+
+TEST(LevelListLayout, RowCounts) {
+  struct Case {
+    int levels, perRow, rows;
+  } cases[] = {{0, 2, 0}, {1, 2, 1}, {7, 2, 4}, {8, 2, 4}, {11, 3, 4}, {12, 3, 4}, {32, 3, 11}, {32, 2, 16}};
+  for (auto& c : cases) EXPECT_EQ(LevelScrollController::RowCount(c.levels, c.perRow), c.rows) << c.levels;
+}
+
+TEST(HomeScreen, ListShowsTheCatalogue) {
+  Game game(1080, 1920);
+  ASSERT_TRUE(game.Booted());
+  ASSERT_TRUE(game.GoHome());
+  auto* list = eng::FindObjectOfType<LevelScrollController>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->NumberOfCellsPerRow, 2);
+  EXPECT_EQ(list->cellSize.y, 540);
+  ASSERT_TRUE(list->scroller);
+  auto* lrt = list->scroller->gameObject()->rectTransform();
+  ASSERT_GT(list->_data.size(), 0u);
+  EXPECT_GT(lrt->rect().h, 1000) << lrt->rect().w;
+  EXPECT_GT(list->scroller->VisibleCells().size(), 0u) << list->scroller->ContentHeight();
+  eng::Log::SetEnabled(true);
+  EXPECT_TRUE(list->cellViewPrefab2 != nullptr);
+  auto* made = list->GetCellView(0, nullptr, list->scroller->transform());
+  EXPECT_NE(made, nullptr);
+  auto* row0 = game.Find("Cell 0");
+  ASSERT_NE(row0, nullptr);
+  auto* cell = row0->GetComponentInChildren<plv::LevelButtonCellView>();
+  ASSERT_NE(cell, nullptr);
+  auto* rt = cell->gameObject()->rectTransform();
+  EXPECT_NEAR(rt->WorldRect().w, 540, 1);
+  game.SaveScreenshot("home_debug");
+}
