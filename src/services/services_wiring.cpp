@@ -1,0 +1,148 @@
+// Registers the online services behind the interfaces the other game folders call, from static
+// initialisers, so that every caller reaches the real controllers from the first frame on.
+// The controllers themselves are components of the first scene; until they exist (or after
+// they are gone) each call behaves as the callers' own stand-in: continuations run at once and
+// rewarded requests answer "no video".
+#include <memory>
+
+#include "core/services_bridge.h"
+#include "platform/log.h"
+#include "services/ads_controller.h"
+#include "services/analytics_controller.h"
+#include "services/game_services.h"
+#include "services/remote_config_controller.h"
+
+#if __has_include("gameplay/services_bridge.h")
+#include "gameplay/services_bridge.h"
+#define PLV_HAS_GAMEPLAY_BRIDGE 1
+#endif
+#if __has_include("screens/ads_bridge.h")
+#include "screens/ads_bridge.h"
+#define PLV_HAS_SCREENS_BRIDGE 1
+#endif
+
+namespace plv {
+
+namespace {
+
+class AdsService : public IAdsService {
+ public:
+  void Init() override {
+    if (auto* ads = AdsController::Instance())
+      ads->Init();
+    else
+      eng::Log::Warning("Ads: the first scene has no advertisement controller; advertisements stay off");
+  }
+  void ShowMRec() override {
+    if (auto* ads = AdsController::Instance()) ads->ShowMRec();
+  }
+  void HideMRec() override {
+    if (auto* ads = AdsController::Instance()) ads->HideMRec();
+  }
+  void ShowInterstitialClick(const std::string& placement, std::function<void()> continuation) override {
+    if (auto* ads = AdsController::Instance())
+      ads->ShowInterstitialClick(false, placement, std::move(continuation), nullptr, "", false, true);
+    else if (continuation)
+      continuation();
+  }
+  bool CheckCanShowShortInter() override {
+    auto* ads = AdsController::Instance();
+    return ads ? ads->CheckCanShowShortInter() : false;
+  }
+  void ShowAppOpenIfAvailable(std::function<void()> continuation) override {
+    AppOpenAdManager::Instance().ShowAdIfAvailable(std::move(continuation));
+  }
+};
+
+class ConsentService : public IConsentService {
+ public:
+  void ShowConsentForm(std::function<void(bool)> onConsentValidated) override {
+    OrvaneUMP::ShowConsentForm(std::move(onConsentValidated));
+  }
+};
+
+class RemoteConfigService : public IRemoteConfigService {
+ public:
+  bool GetBool(const std::string& key, bool defaultValue) override {
+    return RemoteConfigController::GetBoolConfig(key, defaultValue);
+  }
+  void ReloadFirebaseKeys() override { RemoteConfigController::ReloadFirebaseKeys(); }
+};
+
+#ifdef PLV_HAS_GAMEPLAY_BRIDGE
+class GameplayAnalytics : public IGameplayAnalytics {
+ public:
+  void LogStartLevel(int levelId) override { AnalyticsController::LogStartLevel(levelId); }
+  void LogLevelEnd(int levelId, int playSeconds, bool success) override {
+    AnalyticsController::LogLevelEnd(levelId, playSeconds, success);
+  }
+};
+
+class GameplayRewarded : public IRewardedAds {
+ public:
+  void ShowRewarded(const std::string& placement, std::function<void(bool)> done) override {
+    // `done` runs once: with true on the reward, else with false on "no video" or on a close
+    // without reward.
+    auto once = std::make_shared<std::function<void(bool)>>(std::move(done));
+    auto finish = [once](bool rewarded) {
+      if (auto f = std::exchange(*once, nullptr)) f(rewarded);
+    };
+    std::string level = "0";
+#ifdef PLV_HAS_SCREENS_BRIDGE
+    level = ScreensAds::CurrentLevelText();
+#endif
+    auto* ads = AdsController::Instance();
+    if (!ads) {
+      finish(false);
+      return;
+    }
+    ads->ShowVideoReward([finish] { finish(true); }, [finish] { finish(false); }, [finish] { finish(false); },
+                         placement, level);
+  }
+};
+#endif
+
+#ifdef PLV_HAS_SCREENS_BRIDGE
+bool NoVideo(const std::function<void()>& notLoaded) {
+  if (notLoaded) notLoaded();
+  return false;
+}
+
+class ScreensRewarded : public IRewardedVideo {
+ public:
+  bool ShowVideoReward(std::function<void()> actionReward, std::function<void()> actionNotLoadedVideo,
+                       std::function<void()> actionClose, const std::string& placement,
+                       const std::string& level) override {
+    auto* ads = AdsController::Instance();
+    if (!ads) return NoVideo(actionNotLoadedVideo);
+    return ads->ShowVideoReward(std::move(actionReward), std::move(actionNotLoadedVideo), std::move(actionClose),
+                                placement, level.empty() ? "0" : level);
+  }
+};
+#endif
+
+std::shared_ptr<GameServices>& Starter() {
+  static auto* starter = new std::shared_ptr<GameServices>(std::make_shared<GameServices>());
+  return *starter;
+}
+
+const bool s_registered = [] {
+  ServicesBridge::SetAds(std::make_shared<AdsService>());
+  ServicesBridge::SetConsent(std::make_shared<ConsentService>());
+  ServicesBridge::SetRemoteConfig(std::make_shared<RemoteConfigService>());
+  ServicesBridge::SetGameServices(Starter());
+#ifdef PLV_HAS_GAMEPLAY_BRIDGE
+  GameplayServices::SetAnalytics(std::make_shared<GameplayAnalytics>());
+  GameplayServices::SetRewarded(std::make_shared<GameplayRewarded>());
+#endif
+#ifdef PLV_HAS_SCREENS_BRIDGE
+  ScreensAds::Set(std::make_shared<ScreensRewarded>());
+#endif
+  return true;
+}();
+
+}  // namespace
+
+GameServices& GameServices::Instance() { return *Starter(); }
+
+}  // namespace plv
