@@ -100,4 +100,13 @@ void BM_FrameCpuWithoutRasterising_300Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCpuWithoutRasterising_300Sprites)->ArgName("turned")->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Camera::main() looks through the loaded objects each call; the game asks for it from input
+// handlers, so its price with a level's worth of objects matters.
+void BM_CameraMainAmong1000Objects(benchmark::State& state) {
+  Scene scene(0);
+  for (int i = 0; i < 700; ++i) GameObject::Create("Filler " + std::to_string(i));
+  for (auto _ : state) benchmark::DoNotOptimize(Camera::main());
+}
+BENCHMARK(BM_CameraMainAmong1000Objects)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -387,17 +387,28 @@ void RectMask::Deserialize(const Json& f, TemplateReader& reader) {
 
 // ---- the camera ----
 
+namespace {
+std::vector<Camera*>& EnabledCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() {
+  auto& cameras = EnabledCameras();
+  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
 Camera* Camera::main() {
   Camera* tagged = nullptr;
   Camera* any = nullptr;
-  std::vector<GameObject*> objects;
-  detail::CollectObjects(objects, false);
-  for (GameObject* o : objects)
-    for (Camera* c : o->GetComponents<Camera>()) {
-      if (!c->enabled()) continue;
-      if (!any) any = c;
-      if (o->tag == "MainCamera" && (!tagged || c->depth < tagged->depth)) tagged = c;
-    }
+  for (Camera* c : EnabledCameras()) {
+    if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+    if (!any) any = c;
+    if (c->gameObject()->tag == "MainCamera" && (!tagged || c->depth < tagged->depth)) tagged = c;
+  }
   return tagged ? tagged : any;
 }
 
@@ -585,8 +596,7 @@ void RenderFrame(Renderer& renderer) {
   overlayItems.clear();
 
   detail::CollectObjects(objects, false);
-  Camera* camera = nullptr;
-  Camera* anyCamera = nullptr;
+  Camera* camera = Camera::main();
   uint64_t sequence = 0;
   for (GameObject* o : objects) {
     for (const auto& component : o->Components()) {
@@ -602,13 +612,9 @@ void RenderFrame(Renderer& renderer) {
                          sequence++, Kind::Particles, p, 0});
       } else if (auto* m = dynamic_cast<RectMask*>(c)) {
         masks.push_back({m, SortingLayers::IndexOf(m->sortingLayerName), m->transform()->WorldMatrix()});
-      } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-        if (!anyCamera) anyCamera = cam;
-        if (o->tag == "MainCamera" && (!camera || cam->depth < camera->depth)) camera = cam;
       }
     }
   }
-  if (!camera) camera = anyCamera;
 
   renderer.SetClip(nullptr);
   if (!camera || camera->clearColor) renderer.Clear(camera ? camera->backgroundColor : eng::Color::Black());

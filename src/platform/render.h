@@ -65,6 +65,8 @@ void Define(const std::vector<std::string>& namesInOrder);
 int IndexOf(const std::string& name);
 }  // namespace SortingLayers
 
+// Inside: only what the masks of the renderer's group cover shows (nothing, with no such mask).
+// Outside: what they leave shows (everything, with no such mask).
 enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
 class SpriteRenderer : public Component {
@@ -105,7 +107,8 @@ class Camera : public Component {
   eng::Color backgroundColor{0.2f, 0.2f, 0.25f, 1};
   int depth = 0;
   bool clearColor = true;
-  static Camera* main();  // the enabled camera with the lowest depth tagged "MainCamera", else any
+  // The enabled camera with the lowest depth tagged "MainCamera", else the first one enabled.
+  static Camera* main();
 
   float aspect() const;
   Vec2 ViewSize() const;  // world units
@@ -117,6 +120,11 @@ class Camera : public Component {
   Transform::Affine WorldToScreenMatrix() const;
   Transform::Affine WorldToScreenMatrix(Vec2 screenSize) const;
   void Deserialize(const Json& fields, TemplateReader& reader) override;
+
+ protected:
+  // Enabled cameras keep themselves in a short list, so main() need not search the scene.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // Particles: bursts and continuous emission of sprite particles.

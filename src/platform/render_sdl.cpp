@@ -53,8 +53,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* t) : renderer(r), target(
 }
 
 SdlRenderer::~SdlRenderer() {
-  UnregisterTextureOwner(this);
+  // Release first: a texture dying on another thread meanwhile waits on our lock, then finds
+  // nothing of ours left to forget.
   ReleaseRenderer();
+  UnregisterTextureOwner(this);
   if (target) SDL_FreeSurface(target);
 }
 
