@@ -221,7 +221,7 @@ bool AdsController::ShowVideoReward(std::function<void()> actionReward, std::fun
 
 bool AdsController::IsLoadedVideoReward() {
   // No SDK call before the SDK says it is ready.
-  bool ready = isMaxInitDone && Mediation().IsReady(AdFormat::Rewarded, RewardedAdUnitId);
+  bool ready = Mediation().IsInitialized() && Mediation().IsReady(AdFormat::Rewarded, RewardedAdUnitId);
   if (!ready) RequestInterstitial();
   return ready;
 }
@@ -354,14 +354,14 @@ void AdsController::ShowMRec() {
 void AdsController::HideMRec() {
   if (!RemoteConfigController::GetBoolConfig("enable_mrec", true)) return;
   isShowMrec = false;
-  if (isMaxInitDone) Mediation().Hide(AdFormat::MRec, MRecAdUnitId);
+  if (Mediation().IsInitialized()) Mediation().Hide(AdFormat::MRec, MRecAdUnitId);
 }
 
 void AdsController::ShowBanner() { eng::Log::Info("Call Show banner"); }
 
 void AdsController::DestroyBanner() {
   eng::Log::Info("destroy banner");
-  if (isMaxInitDone) Mediation().Hide(AdFormat::Banner, BanerAdUnitId);
+  if (Mediation().IsInitialized()) Mediation().Hide(AdFormat::Banner, BanerAdUnitId);
   if (_bannerView) Network().Hide(AdFormat::Banner, BANNER_ADMOB_ID);
   if (_bannerViewCollapse) Network().Hide(AdFormat::Banner, BANNER_ADMOB_COLLAP);
 }
@@ -395,11 +395,11 @@ void AdsController::SetIsCooldownAdmobBanner(bool value) {
 // ---- loads ----
 
 bool AdsController::IsLoadedInterstitial() {
-  return isMaxInitDone && Mediation().IsReady(AdFormat::Interstitial, InterstitialAdUnitId);
+  return Mediation().IsInitialized() && Mediation().IsReady(AdFormat::Interstitial, InterstitialAdUnitId);
 }
 
 void AdsController::RequestInterstitial() {
-  if (_isLoading || !isMaxInitDone) return;
+  if (_isLoading || !Mediation().IsInitialized()) return;
   Mediation().Load(AdFormat::Interstitial, InterstitialAdUnitId);
   AnalyticsController::LogInterLoad();
   _isLoading = true;
