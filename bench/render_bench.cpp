@@ -5,9 +5,8 @@
 // collecting, sorting and building geometry without rasterising. Run with
 //   ./benchmarks --benchmark_filter=Frame --benchmark_repetitions=10
 // and read the median lines.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -62,7 +61,8 @@ struct Scene {
     std::vector<SpritePtr> stickers;
     for (int i = 0; i < 12; ++i) {
       int size = 64 + 16 * i;
-      stickers.push_back(Sprite::FromTexture(Picture(size, size, static_cast<uint8_t>(40 + 17 * i), 120, 200)));
+      stickers.push_back(
+          Sprite::FromTexture(Picture(size, size, static_cast<uint8_t>(40 + 17 * i), 120, 200)));
     }
     GameObject* maskObject = GameObject::Create("Peel");
     maskObject->AddComponent<RectMask>()->size = {1, 20};
@@ -89,7 +89,12 @@ void BM_FullFrameSoftware1080x1920_300Sprites(benchmark::State& state) {
   state.counters["sprites"] = RenderSystem::LastFrameStats().sprites;
   state.counters["drawCalls"] = RenderSystem::LastFrameStats().drawCalls;
 }
-BENCHMARK(BM_FullFrameSoftware1080x1920_300Sprites)->ArgName("turned")->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullFrameSoftware1080x1920_300Sprites)
+    ->ArgName("turned")
+    ->Arg(0)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FrameCpuWithoutRasterising_300Sprites(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
@@ -98,7 +103,12 @@ void BM_FrameCpuWithoutRasterising_300Sprites(benchmark::State& state) {
   benchmark::DoNotOptimize(counter.sink);
   state.counters["sprites"] = RenderSystem::LastFrameStats().sprites;
 }
-BENCHMARK(BM_FrameCpuWithoutRasterising_300Sprites)->ArgName("turned")->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameCpuWithoutRasterising_300Sprites)
+    ->ArgName("turned")
+    ->Arg(0)
+    ->Arg(60)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // Camera::main() looks through the loaded objects each call; the game asks for it from input
 // handlers, so its price with a level's worth of objects matters.

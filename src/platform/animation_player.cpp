@@ -10,7 +10,9 @@ namespace eng {
 
 REGISTER_COMPONENT(AnimationPlayer);
 
-void AnimationPlayer::Define(const std::string& name, Builder builder) { animations[name] = std::move(builder); }
+void AnimationPlayer::Define(const std::string& name, Builder builder) {
+  animations[name] = std::move(builder);
+}
 
 bool AnimationPlayer::Has(const std::string& name) const { return animations.count(name) > 0; }
 
@@ -37,7 +39,8 @@ void AnimationPlayer::Start(const std::string& name, bool loop) {
 
 void AnimationPlayer::Play(const std::string& name, bool loop) {
   if (!Has(name)) {
-    Log::Warning("animation: " + (gameObject() ? gameObject()->name : std::string("?")) + " has no animation " + name);
+    Log::Warning("animation: " + (gameObject() ? gameObject()->name : std::string("?")) +
+                 " has no animation " + name);
     return;
   }
   queue.clear();
@@ -46,7 +49,8 @@ void AnimationPlayer::Play(const std::string& name, bool loop) {
 
 void AnimationPlayer::Queue(const std::string& name, bool loop) {
   if (!Has(name)) {
-    Log::Warning("animation: " + (gameObject() ? gameObject()->name : std::string("?")) + " has no animation " + name);
+    Log::Warning("animation: " + (gameObject() ? gameObject()->name : std::string("?")) +
+                 " has no animation " + name);
     return;
   }
   if (current.empty()) {

@@ -47,7 +47,8 @@ float ProbeClipLength(const std::string& file) {
     for (size_t at = 12; at + 8 <= bytes.size();) {
       uint32_t size = u32(at + 4);
       if (bytes.compare(at, 4, "fmt ") == 0) byteRate = u32(at + 8 + 8);
-      if (bytes.compare(at, 4, "data") == 0) return byteRate ? static_cast<float>(size) / static_cast<float>(byteRate) : 0;
+      if (bytes.compare(at, 4, "data") == 0)
+        return byteRate ? static_cast<float>(size) / static_cast<float>(byteRate) : 0;
       at += 8 + size + (size & 1);
     }
     return 0;
@@ -138,7 +139,8 @@ class MixerAudioDevice : public AudioDevice {
     backend->chunk = chunk;
     clip.backendHandle = static_cast<detail::ClipBackend*>(backend);
     clips.insert(backend);
-    if (bytesPerSecond > 0) clip.length = static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSecond);
+    if (bytesPerSecond > 0)
+      clip.length = static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSecond);
     return true;
   }
 
@@ -200,7 +202,9 @@ class MixerAudioDevice : public AudioDevice {
  private:
   // A voice names a channel and the play that started on it, so a stale voice never touches
   // a later sound on the same channel.
-  Voice VoiceOf(int channel) const { return generations[static_cast<size_t>(channel)] * kMaxChannels + channel + 1; }
+  Voice VoiceOf(int channel) const {
+    return generations[static_cast<size_t>(channel)] * kMaxChannels + channel + 1;
+  }
   int ChannelOf(Voice voice) const {
     if (voice <= 0) return -1;
     int channel = (voice - 1) % kMaxChannels;
@@ -320,7 +324,8 @@ int RecordingAudioDevice::PlayingCount() const {
 }
 
 int RecordingAudioDevice::Count(const std::string& what) const {
-  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
 }
 
 // ---- sources ----

@@ -24,11 +24,14 @@ std::string g_dataDir;
 std::atomic<bool> g_reachable{true};
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 // The game's 15 named languages by English name and ISO 639-1 code.
 struct Language {
@@ -36,9 +39,9 @@ struct Language {
   const char* code;
 };
 constexpr Language kLanguages[] = {
-    {"English", "en"},  {"Arabic", "ar"},  {"Chinese", "zh"}, {"French", "fr"},     {"German", "de"},
-    {"Indonesian", "id"}, {"Italian", "it"}, {"Japanese", "ja"}, {"Korean", "ko"},   {"Portuguese", "pt"},
-    {"Russian", "ru"},  {"Spanish", "es"}, {"Thai", "th"},    {"Turkish", "tr"},    {"Vietnamese", "vi"},
+    {"English", "en"},    {"Arabic", "ar"},  {"Chinese", "zh"},  {"French", "fr"},  {"German", "de"},
+    {"Indonesian", "id"}, {"Italian", "it"}, {"Japanese", "ja"}, {"Korean", "ko"},  {"Portuguese", "pt"},
+    {"Russian", "ru"},    {"Spanish", "es"}, {"Thai", "th"},     {"Turkish", "tr"}, {"Vietnamese", "vi"},
 };
 }  // namespace
 

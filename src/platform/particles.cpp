@@ -66,8 +66,9 @@ void ParticleEmitter::Emit(int count) {
     p.size = Pick(size);
     p.angularVelocity = Pick(angularVelocity);
     p.rotation = 0;
-    p.tint = randomColors.empty() ? eng::Color::White()
-                                  : randomColors[static_cast<size_t>(Random::Range(0, static_cast<int>(randomColors.size())))];
+    p.tint = randomColors.empty()
+                 ? eng::Color::White()
+                 : randomColors[static_cast<size_t>(Random::Range(0, static_cast<int>(randomColors.size())))];
     p.spriteIndex = spriteCount > 0 ? Random::Range(0, spriteCount) : 0;
     particles.push_back(p);
   }
@@ -81,7 +82,8 @@ void ParticleEmitter::Update() {
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
   }
-  particles.erase(std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+  particles.erase(std::remove_if(particles.begin(), particles.end(),
+                                 [](const Particle& p) { return p.age >= p.lifetime; }),
                   particles.end());
   if (playing) {
     float before = playTime;
@@ -185,7 +187,9 @@ int DrawParticles(Renderer& renderer, const ParticleEmitter& e, const Transform:
   for (const auto& p : ps) {
     const Sprite* sprite = nullptr;
     if (!e.sprites.empty())
-      sprite = e.sprites[static_cast<size_t>(std::clamp(p.spriteIndex, 0, static_cast<int>(e.sprites.size()) - 1))].get();
+      sprite =
+          e.sprites[static_cast<size_t>(std::clamp(p.spriteIndex, 0, static_cast<int>(e.sprites.size()) - 1))]
+              .get();
     else
       sprite = e.sprite.get();
     float t = p.lifetime > 0 ? p.age / p.lifetime : 1.f;
@@ -201,7 +205,8 @@ int DrawParticles(Renderer& renderer, const ParticleEmitter& e, const Transform:
     if (sprite && sprite->texture && sprite->rect.w > 0) {
       texture = sprite->texture.get();
       hh = hw * sprite->rect.h / sprite->rect.w;
-      float tw = static_cast<float>(std::max(1, texture->width)), th = static_cast<float>(std::max(1, texture->height));
+      float tw = static_cast<float>(std::max(1, texture->width)),
+            th = static_cast<float>(std::max(1, texture->height));
       u0 = sprite->rect.x / tw;
       u1 = (sprite->rect.x + sprite->rect.w) / tw;
       v1 = sprite->rect.y / th;

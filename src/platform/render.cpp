@@ -122,7 +122,8 @@ void Subtract(const Poly& poly, const Poly& mask, std::vector<Poly>& out) {
 
 Rect LocalRect(const Sprite& sprite, Vec2 sizeOverride) {
   if (sizeOverride.x > 0 && sizeOverride.y > 0)
-    return {-sprite.pivot.x * sizeOverride.x, -sprite.pivot.y * sizeOverride.y, sizeOverride.x, sizeOverride.y};
+    return {-sprite.pivot.x * sizeOverride.x, -sprite.pivot.y * sizeOverride.y, sizeOverride.x,
+            sizeOverride.y};
   return sprite.LocalBounds();
 }
 
@@ -139,8 +140,8 @@ void MakePatches(const Sprite& sprite, Vec2 sizeOverride, bool flipX, bool flipY
   bool sliced = sizeOverride.x > 0 && sizeOverride.y > 0 &&
                 (border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0);
   if (!sliced) {
-    out.push_back({local.x, local.y, local.xMax(), local.yMax(), px.x / tw, (px.y + px.h) / th, (px.x + px.w) / tw,
-                   px.y / th});
+    out.push_back({local.x, local.y, local.xMax(), local.yMax(), px.x / tw, (px.y + px.h) / th,
+                   (px.x + px.w) / tw, px.y / th});
   } else {
     float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.f;
     float l = border[0] / ppu, b = border[1] / ppu, r = border[2] / ppu, t = border[3] / ppu;
@@ -204,7 +205,8 @@ struct GeometryBatch {
     float w = p.x1 - p.x0, h = p.y1 - p.y0;
     for (const Vec2& v : poly) {
       float tu = w != 0 ? (v.x - p.x0) / w : 0, tv = h != 0 ? (v.y - p.y0) / h : 0;
-      vertices.push_back({Apply(toScreen, v.x, v.y), color, {p.u0 + (p.u1 - p.u0) * tu, p.v0 + (p.v1 - p.v0) * tv}});
+      vertices.push_back(
+          {Apply(toScreen, v.x, v.y), color, {p.u0 + (p.u1 - p.u0) * tu, p.v0 + (p.v1 - p.v0) * tv}});
     }
     // A fan; four corners come out as the same two triangles as AddQuad.
     for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
@@ -227,8 +229,8 @@ GeometryBatch& Batch() {
 RenderSystem::FrameStats g_stats;
 
 // Draws a sprite, limited to a region (disjoint convex polygons in local units) when one is given.
-void DrawSpriteRegion(Renderer& renderer, const Sprite& sprite, const Affine& toScreen, eng::Color color, bool flipX,
-                      bool flipY, Vec2 sizeOverride, const std::vector<Poly>* region) {
+void DrawSpriteRegion(Renderer& renderer, const Sprite& sprite, const Affine& toScreen, eng::Color color,
+                      bool flipX, bool flipY, Vec2 sizeOverride, const std::vector<Poly>* region) {
   if (color.a <= 0) return;
   static std::vector<Patch> patches;
   MakePatches(sprite, sizeOverride, flipX, flipY, patches);
@@ -329,8 +331,8 @@ Rect SpriteRenderer::bounds() const {
   if (flipX) local.x = -local.xMax();
   if (flipY) local.y = -local.yMax();
   Affine m = t->WorldMatrix();
-  Vec2 c[4] = {Apply(m, local.x, local.y), Apply(m, local.xMax(), local.y), Apply(m, local.xMax(), local.yMax()),
-               Apply(m, local.x, local.yMax())};
+  Vec2 c[4] = {Apply(m, local.x, local.y), Apply(m, local.xMax(), local.y),
+               Apply(m, local.xMax(), local.yMax()), Apply(m, local.x, local.yMax())};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (auto& p : c) {
     x0 = std::min(x0, p.x);
@@ -528,7 +530,7 @@ bool MaskRegion(const SpriteRenderer& r, int layer, const Affine& world, const s
     Poly shape = {Apply(toLocal, o.x - s.x / 2, o.y - s.y / 2), Apply(toLocal, o.x + s.x / 2, o.y - s.y / 2),
                   Apply(toLocal, o.x + s.x / 2, o.y + s.y / 2), Apply(toLocal, o.x - s.x / 2, o.y + s.y / 2)};
     float turn = Cross(shape[1] - shape[0], shape[2] - shape[1]);
-    if (std::fabs(turn) < 1e-12f) continue;  // a mask of no size hides nothing
+    if (std::fabs(turn) < 1e-12f) continue;                  // a mask of no size hides nothing
     if (turn < 0) std::reverse(shape.begin(), shape.end());  // mirrored: keep counter-clockwise
     shapes.push_back(std::move(shape));
   }
@@ -604,12 +606,12 @@ void RenderFrame(Renderer& renderer) {
       if (c->IsDestroyed() || !c->enabled()) continue;
       if (auto* r = dynamic_cast<SpriteRenderer*>(c)) {
         if (!r->sprite || r->color.a <= 0) continue;
-        items.push_back({SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder, r->transform()->position().z,
-                         sequence++, Kind::Sprite, r, 0});
+        items.push_back({SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder,
+                         r->transform()->position().z, sequence++, Kind::Sprite, r, 0});
       } else if (auto* p = dynamic_cast<ParticleEmitter*>(c)) {
         if (p->Particles().empty()) continue;
-        items.push_back({SortingLayers::IndexOf(p->sortingLayerName), p->sortingOrder, p->transform()->position().z,
-                         sequence++, Kind::Particles, p, 0});
+        items.push_back({SortingLayers::IndexOf(p->sortingLayerName), p->sortingOrder,
+                         p->transform()->position().z, sequence++, Kind::Particles, p, 0});
       } else if (auto* m = dynamic_cast<RectMask*>(c)) {
         masks.push_back({m, SortingLayers::IndexOf(m->sortingLayerName), m->transform()->WorldMatrix()});
       }
@@ -637,8 +639,8 @@ void RenderFrame(Renderer& renderer) {
         Affine world = r->transform()->WorldMatrix();
         bool clipped = false;
         if (!MaskRegion(*r, item.layer, world, masks, region, clipped)) break;
-        DrawSpriteRegion(renderer, *r->sprite, Mul(worldToScreen, world), r->color, r->flipX, r->flipY, r->size,
-                         clipped ? &region : nullptr);
+        DrawSpriteRegion(renderer, *r->sprite, Mul(worldToScreen, world), r->color, r->flipX, r->flipY,
+                         r->size, clipped ? &region : nullptr);
         ++g_stats.sprites;
         break;
       }

@@ -138,7 +138,8 @@ SDL_Texture* SdlRenderer::Upload(Texture* texture) {
   // Fully opaque pictures (backgrounds) may be copied without blending: three times faster in
   // software. Looked at once, here.
   bool opaque = false;
-  if (software && texture->surface->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(texture->surface) == 0) {
+  if (software && texture->surface->format->format == SDL_PIXELFORMAT_RGBA32 &&
+      SDL_LockSurface(texture->surface) == 0) {
     opaque = true;
     const auto* base = static_cast<const uint8_t*>(texture->surface->pixels);
     for (int y = 0; y < texture->surface->h && opaque; ++y) {
@@ -278,10 +279,12 @@ bool SdlRenderer::AsBlit(const Texture* texture, int a, int b, int c, int d, Bli
       return false;
     // The blitter takes whole texels. Rounding is fine while it moves an edge by at most half a
     // screen pixel; a few texels blown up large (a thin slice of a panel) stay triangles.
-    float errX = std::max(std::fabs(sx0 - static_cast<float>(ix0)), std::fabs(sx1 - static_cast<float>(ix1))) * w /
-                 (sx1 - sx0);
-    float errY = std::max(std::fabs(sy0 - static_cast<float>(iy0)), std::fabs(sy1 - static_cast<float>(iy1))) * h /
-                 (sy1 - sy0);
+    float errX =
+        std::max(std::fabs(sx0 - static_cast<float>(ix0)), std::fabs(sx1 - static_cast<float>(ix1))) * w /
+        (sx1 - sx0);
+    float errY =
+        std::max(std::fabs(sy0 - static_cast<float>(iy0)), std::fabs(sy1 - static_cast<float>(iy1))) * h /
+        (sy1 - sy0);
     if (errX > 0.5f || errY > 0.5f) return false;
     out.src = {ix0, iy0, ix1 - ix0, iy1 - iy0};
     double degrees = angle * 180.0 / M_PI;
@@ -413,7 +416,8 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
     Log::Error("render: no frame to write to " + pngPath);
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     Log::Error(std::string("render: cannot make a surface for ") + pngPath + ": " + SDL_GetError());
     return false;
@@ -470,8 +474,8 @@ std::unique_ptr<Renderer> Open(const std::string& title, int width, int height) 
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     Log::Error(std::string("window: cannot open: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -528,8 +532,6 @@ void PresentWindowFrame() {
 }
 }  // namespace detail
 
-namespace Window {
-
-}  // namespace Window
+namespace Window {}  // namespace Window
 
 }  // namespace eng

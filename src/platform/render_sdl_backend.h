@@ -1,11 +1,11 @@
 // Internal to the render back ends: the SDL_Renderer drawing code shared by the window and the
 // headless surface. Not for game code; include render.h / window.h instead.
 #pragma once
+#include <SDL.h>
+
 #include <mutex>
 #include <unordered_map>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/render.h"
 
@@ -59,8 +59,8 @@ class SdlRenderer : public Renderer, public TextureOwner {
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     double angle = 0;  // degrees, clockwise on screen
   };
-  void DrawSoftware(Texture* texture, SDL_Texture* sdlTexture, bool opaque, int vertexCount, const int* indices,
-                    int count);
+  void DrawSoftware(Texture* texture, SDL_Texture* sdlTexture, bool opaque, int vertexCount,
+                    const int* indices, int count);
   bool AsBlit(const Texture* texture, int a, int b, int c, int d, Blit& out) const;
   void DrawBlit(SDL_Texture* texture, const Blit& blit, bool opaque);
 

@@ -135,8 +135,8 @@ std::shared_ptr<Sprite> Sprite::FromField(const Json& field, std::string& error)
   }
   if (rect[2] <= 0 || rect[3] <= 0 || rect[0] < 0 || rect[1] < 0 || rect[0] + rect[2] > texture->width ||
       rect[1] + rect[3] > texture->height) {
-    error = "sprite rect lies outside the " + std::to_string(texture->width) + "x" + std::to_string(texture->height) +
-            " picture " + path;
+    error = "sprite rect lies outside the " + std::to_string(texture->width) + "x" +
+            std::to_string(texture->height) + " picture " + path;
     return nullptr;
   }
   for (float b : border)

@@ -1,4 +1,6 @@
 // Window events: pointer and touches into Input, resize, focus and quit.
+#include "platform/window.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "platform/window.h"
 #include "platform/window_input.h"
 
 namespace eng {
@@ -87,8 +88,7 @@ void WindowInput::CancelAll() {
 
 bool WindowInput::Handle(const SDL_Event& e, uint32_t nowMs) {
   switch (e.type) {
-    case SDL_QUIT:
-      return false;
+    case SDL_QUIT: return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) ctrlHeld = e.type == SDL_KEYDOWN;
@@ -178,8 +178,7 @@ bool WindowInput::Handle(const SDL_Event& e, uint32_t nowMs) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return true;
 }
@@ -225,7 +224,9 @@ void UpdateScreenFromWindow() {
 
 namespace Window {
 
-void SetPauseHandler(std::function<void(bool paused)> handler) { detail::State().pauseHandler = std::move(handler); }
+void SetPauseHandler(std::function<void(bool paused)> handler) {
+  detail::State().pauseHandler = std::move(handler);
+}
 
 bool PumpEvents() {
   auto& s = detail::State();
@@ -239,19 +240,12 @@ bool PumpEvents() {
     if (e.type == SDL_WINDOWEVENT) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-          detail::UpdateScreenFromWindow();
-          break;
+        case SDL_WINDOWEVENT_RESIZED: detail::UpdateScreenFromWindow(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-          detail::SetPaused(true);
-          break;
+        case SDL_WINDOWEVENT_MINIMIZED: detail::SetPaused(true); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-          detail::SetPaused(false);
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_RESTORED: detail::SetPaused(false); break;
+        default: break;
       }
       continue;
     }

@@ -29,8 +29,8 @@ class WindowInput {
   static constexpr int kMouseFinger = 0;
   static constexpr int kEmulatedFinger = 1;
   static constexpr int kFirstTouchFinger = 10;
-  static constexpr float kWheelPinchStart = 200;   // half the finger distance, pixels
-  static constexpr float kWheelPinchStep = 1.1f;   // distance factor per notch
+  static constexpr float kWheelPinchStart = 200;  // half the finger distance, pixels
+  static constexpr float kWheelPinchStep = 1.1f;  // distance factor per notch
   static constexpr uint32_t kWheelPinchEndMs = 400;
 
   explicit WindowInput(PointerSink sink) : sink(std::move(sink)) {}

@@ -1,5 +1,7 @@
 // Audio: the recording twin through AudioSource (live volume, overlapping one-shots, pause,
 // stop), clip lengths read from files, and the mixer device on SDL's dummy driver.
+#include "platform/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <fstream>
 
 #include "platform/assets.h"
-#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -219,8 +220,8 @@ TEST(AudioMixer, PlaysStopsAndForgetsStaleVoicesOnTheDummyDriver) {
     device->Stop(voice);
     EXPECT_FALSE(device->IsPlaying(voice));
     auto again = device->Play(*clip, 1, true);
-    EXPECT_NE(again, voice);            // maybe the same channel, never the same voice
-    device->Stop(voice);                // stale: must not stop the new play
+    EXPECT_NE(again, voice);  // maybe the same channel, never the same voice
+    device->Stop(voice);      // stale: must not stop the new play
     EXPECT_TRUE(device->IsPlaying(again));
     // Many overlapping one-shots: the mixer grows its channels instead of cutting any off.
     std::vector<AudioDevice::Voice> voices;

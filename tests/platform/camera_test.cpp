@@ -68,7 +68,8 @@ TEST_P(CameraConversions, SizeZoomsAboutThePosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, CameraConversions,
-                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}, ScreenCase{1536, 2048}),
+                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400},
+                                           ScreenCase{1536, 2048}),
                          [](const auto& info) {
                            return std::to_string(static_cast<int>(info.param.width)) + "x" +
                                   std::to_string(static_cast<int>(info.param.height));

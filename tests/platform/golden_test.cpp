@@ -23,8 +23,8 @@ class Golden : public RenderTest {
   void Expect(const std::string& name, const Frame& f, int tolerance = 8, int maxOffPixels = 40) {
     std::string golden = GoldenDir() + "/" + name + ".png";
     auto write = [&](const std::string& path) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(f.rgba.data()), f.width, f.height, 32,
-                                                          f.width * 4, SDL_PIXELFORMAT_RGBA32);
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(f.rgba.data()), f.width,
+                                                          f.height, 32, f.width * 4, SDL_PIXELFORMAT_RGBA32);
       IMG_SavePNG(s, path.c_str());
       SDL_FreeSurface(s);
     };

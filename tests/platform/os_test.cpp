@@ -1,11 +1,12 @@
 // OS services: which links may open, the device-language mapping, haptics and the data dir.
+#include "platform/os.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 
 #include "platform/log.h"
-#include "platform/os.h"
 
 namespace eng {
 namespace {
@@ -37,22 +38,19 @@ TEST_P(OpenUrl, OnlyHttpsAndTheStoreOpen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OpenUrl,
-    ::testing::Values(UrlCase{"https://plivane.game/privacy", true},
-                      UrlCase{"HTTPS://plivane.game/terms", true},
-                      UrlCase{"market://details?id=game.plivane", true},
-                      UrlCase{"http://plivane.game/privacy", false},
-                      UrlCase{"file:///etc/passwd", false},
-                      UrlCase{"javascript:alert(1)", false},
-                      UrlCase{"JavaScript:alert(1)", false},
-                      UrlCase{"intent://scan/#Intent;scheme=zxing;end", false},
-                      UrlCase{"ftp://plivane.game", false},
-                      UrlCase{"https://", false},
-                      UrlCase{"https://plivane.game/a b", false},
-                      UrlCase{"https://plivane.game/\nfile:///x", false},
-                      UrlCase{" https://plivane.game", false},
-                      UrlCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(Table, OpenUrl,
+                         ::testing::Values(UrlCase{"https://plivane.game/privacy", true},
+                                           UrlCase{"HTTPS://plivane.game/terms", true},
+                                           UrlCase{"market://details?id=game.plivane", true},
+                                           UrlCase{"http://plivane.game/privacy", false},
+                                           UrlCase{"file:///etc/passwd", false},
+                                           UrlCase{"javascript:alert(1)", false},
+                                           UrlCase{"JavaScript:alert(1)", false},
+                                           UrlCase{"intent://scan/#Intent;scheme=zxing;end", false},
+                                           UrlCase{"ftp://plivane.game", false}, UrlCase{"https://", false},
+                                           UrlCase{"https://plivane.game/a b", false},
+                                           UrlCase{"https://plivane.game/\nfile:///x", false},
+                                           UrlCase{" https://plivane.game", false}, UrlCase{"", false}));
 
 struct LanguageCase {
   const char* value;

@@ -49,7 +49,7 @@ TEST_F(Particles, ContinuousEmissionFollowsTheRateWithinTheDuration) {
   EXPECT_NEAR(static_cast<int>(e->Particles().size()), 30, 1);
   Run(1.5f);
   EXPECT_NEAR(static_cast<int>(e->Particles().size()), 60, 1);  // emission stopped at 2 s
-  EXPECT_TRUE(e->IsAlive());  // still particles in the air
+  EXPECT_TRUE(e->IsAlive());                                    // still particles in the air
 }
 
 TEST_F(Particles, LoopBurstsEveryCycleUntilStopped) {

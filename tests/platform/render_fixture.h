@@ -1,8 +1,7 @@
 // A headless engine with a tiny software frame, for rendering tests that read pixels back.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>

@@ -37,11 +37,11 @@ TEST_F(RenderSprites, KnownPictureLandsQuadrantByQuadrant) {
   MakeCamera();
   MakeSprite("Quadrants", Quadrants(), {0, 0, 0});  // 40x40 pixels around (100, 100)
   Frame f = Draw();
-  EXPECT_TRUE(f.At(90, 110).Near(255, 0, 0)) << f.At(90, 110);     // top-left of the picture
-  EXPECT_TRUE(f.At(110, 110).Near(0, 255, 0)) << f.At(110, 110);   // top-right
-  EXPECT_TRUE(f.At(90, 90).Near(0, 0, 255)) << f.At(90, 90);       // bottom-left
+  EXPECT_TRUE(f.At(90, 110).Near(255, 0, 0)) << f.At(90, 110);          // top-left of the picture
+  EXPECT_TRUE(f.At(110, 110).Near(0, 255, 0)) << f.At(110, 110);        // top-right
+  EXPECT_TRUE(f.At(90, 90).Near(0, 0, 255)) << f.At(90, 90);            // bottom-left
   EXPECT_TRUE(f.At(110, 90).Near(128, 128, 128, 10)) << f.At(110, 90);  // half-clear white on black
-  EXPECT_TRUE(f.At(70, 100).Near(0, 0, 0)) << f.At(70, 100);       // outside: the background
+  EXPECT_TRUE(f.At(70, 100).Near(0, 0, 0)) << f.At(70, 100);            // outside: the background
   EXPECT_TRUE(f.At(130, 100).Near(0, 0, 0)) << f.At(130, 100);
   EXPECT_EQ(RenderSystem::LastFrameStats().sprites, 1);
 }
@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"unknown layer sorts as Default", "Nowhere", 3, 0, "Default", 2, 0, false},
                       SortCase{"same order: larger z is behind", "Default", 0, 1, "Default", 0, 2, false},
                       SortCase{"same order: smaller z in front", "Default", 0, 3, "Default", 0, -1, true},
-                      SortCase{"all equal: the later object on top", "Default", 0, 0, "Default", 0, 0, true}));
+                      SortCase{"all equal: the later object on top", "Default", 0, 0, "Default", 0, 0,
+                               true}));
 
 TEST_F(RenderSprites, SizeOverrideNineSlicesABorderedSprite) {
   MakeCamera();
@@ -362,7 +363,8 @@ TEST_F(RenderSprites, ChangedPixelsUploadAgain) {
   auto sprite = SolidSprite(100, 100, 255, 0, 0);
   MakeSprite("A", sprite, {0, 0, 0});
   EXPECT_TRUE(Draw().At(100, 100).Near(255, 0, 0));
-  SDL_FillRect(sprite->texture->surface, nullptr, SDL_MapRGBA(sprite->texture->surface->format, 0, 255, 0, 255));
+  SDL_FillRect(sprite->texture->surface, nullptr,
+               SDL_MapRGBA(sprite->texture->surface->format, 0, 255, 0, 255));
   ++sprite->texture->revision;
   EXPECT_TRUE(Draw().At(100, 100).Near(0, 255, 0));
 }
@@ -420,29 +422,31 @@ TEST_F(RenderSprites, CollectorItemsSortAmongTheWorldAndOverlaysGoLast) {
   static bool registered = false;
   if (!registered) {
     registered = true;
-    RenderSystem::AddCollector([](std::vector<RenderSystem::DrawItem>& world, std::vector<RenderSystem::DrawItem>& overlay) {
-      if (!g_collectorOn) return;
-      auto quad = [](eng::Color c, float x0, float x1) {
-        return [c, x0, x1](Renderer& r) {
-          Renderer::Vertex v[4] = {{{x0, 0}, c, {}}, {{x1, 0}, c, {}}, {{x1, 200}, c, {}}, {{x0, 200}, c, {}}};
-          int idx[6] = {0, 1, 2, 0, 2, 3};
-          r.DrawGeometry(nullptr, v, 4, idx, 6);
-        };
-      };
-      // A camera canvas between order 0 and 10, covering the left half; an overlay over x 0..50.
-      world.push_back({0, 5, 0, 0, quad({0, 1, 0, 1}, 0, 100)});
-      overlay.push_back({0, -1000, 0, 0, quad({1, 1, 0, 1}, 0, 50)});
-    });
+    RenderSystem::AddCollector(
+        [](std::vector<RenderSystem::DrawItem>& world, std::vector<RenderSystem::DrawItem>& overlay) {
+          if (!g_collectorOn) return;
+          auto quad = [](eng::Color c, float x0, float x1) {
+            return [c, x0, x1](Renderer& r) {
+              Renderer::Vertex v[4] = {
+                  {{x0, 0}, c, {}}, {{x1, 0}, c, {}}, {{x1, 200}, c, {}}, {{x0, 200}, c, {}}};
+              int idx[6] = {0, 1, 2, 0, 2, 3};
+              r.DrawGeometry(nullptr, v, 4, idx, 6);
+            };
+          };
+          // A camera canvas between order 0 and 10, covering the left half; an overlay over x 0..50.
+          world.push_back({0, 5, 0, 0, quad({0, 1, 0, 1}, 0, 100)});
+          overlay.push_back({0, -1000, 0, 0, quad({1, 1, 0, 1}, 0, 50)});
+        });
   }
   g_collectorOn = true;
   MakeCamera();
-  MakeSprite("Below", SolidSprite(200, 50, 255, 0, 0), {0, 0.5f, 0}, 0);   // y 125..175
+  MakeSprite("Below", SolidSprite(200, 50, 255, 0, 0), {0, 0.5f, 0}, 0);    // y 125..175
   MakeSprite("Above", SolidSprite(200, 50, 0, 0, 255), {0, -0.5f, 0}, 10);  // y 25..75
   Frame f = Draw();
   g_collectorOn = false;
-  EXPECT_TRUE(f.At(75, 150).Near(0, 255, 0)) << f.At(75, 150);   // the canvas covers order 0
-  EXPECT_TRUE(f.At(75, 50).Near(0, 0, 255)) << f.At(75, 50);     // order 10 covers the canvas
-  EXPECT_TRUE(f.At(25, 50).Near(255, 255, 0)) << f.At(25, 50);   // the overlay covers all
+  EXPECT_TRUE(f.At(75, 150).Near(0, 255, 0)) << f.At(75, 150);  // the canvas covers order 0
+  EXPECT_TRUE(f.At(75, 50).Near(0, 0, 255)) << f.At(75, 50);    // order 10 covers the canvas
+  EXPECT_TRUE(f.At(25, 50).Near(255, 255, 0)) << f.At(25, 50);  // the overlay covers all
   EXPECT_TRUE(f.At(150, 150).Near(255, 0, 0)) << f.At(150, 150);
   EXPECT_EQ(RenderSystem::LastFrameStats().collectorItems, 2);
 }
@@ -486,7 +490,8 @@ TEST_F(RenderSprites, PicturesLoadOncePerPathAndFieldsCutSubSprites) {
   auto same = Sprite::FromField(Json("quadrants.png"), error);
   EXPECT_EQ(same, whole);
   auto corner = Sprite::FromField(
-      Json::parse(R"({"path": "quadrants.png", "rect": [20, 0, 20, 20], "pivot": [0, 1], "ppu": 20, "border": [1, 2, 3, 4]})"),
+      Json::parse(
+          R"({"path": "quadrants.png", "rect": [20, 0, 20, 20], "pivot": [0, 1], "ppu": 20, "border": [1, 2, 3, 4]})"),
       error);
   ASSERT_NE(corner, nullptr) << error;
   EXPECT_EQ(corner->texture, whole->texture);  // one picture, shared
@@ -501,8 +506,9 @@ TEST_F(RenderSprites, PicturesLoadOncePerPathAndFieldsCutSubSprites) {
   EXPECT_TRUE(f.At(100, 100).Near(0, 255, 0)) << f.At(100, 100);
   EXPECT_TRUE(f.At(40, 100).Near(0, 0, 0));
 
-  for (const char* bad : {R"({"path": "quadrants.png", "rect": [30, 0, 20, 20]})", R"({"path": "quadrants.png", "ppu": 0})",
-                          R"({"path": "quadrants.png", "pivot": [1]})", R"({"rect": [0, 0, 1, 1]})", "12"}) {
+  for (const char* bad :
+       {R"({"path": "quadrants.png", "rect": [30, 0, 20, 20]})", R"({"path": "quadrants.png", "ppu": 0})",
+        R"({"path": "quadrants.png", "pivot": [1]})", R"({"rect": [0, 0, 1, 1]})", "12"}) {
     error.clear();
     EXPECT_EQ(Sprite::FromField(Json::parse(bad), error), nullptr) << bad;
     EXPECT_FALSE(error.empty()) << bad;
@@ -555,7 +561,8 @@ TEST_F(RenderSprites, TemplatesNameTheRenderingComponentsAndTheirFields) {
   EXPECT_NE(o->GetComponent<AnimationPlayer>(), nullptr);
 
   LogCapture capture;
-  auto bad = ParseTemplate("bad", R"({"name": "X", "components": [{"type": "SpriteRenderer", "maskInteraction": "Sideways"}]})");
+  auto bad = ParseTemplate(
+      "bad", R"({"name": "X", "components": [{"type": "SpriteRenderer", "maskInteraction": "Sideways"}]})");
   EXPECT_TRUE(bad == nullptr || Instantiate(bad) == nullptr);
 }
 
