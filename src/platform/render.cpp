@@ -259,6 +259,41 @@ std::vector<std::string>& LayerNames() {
 
 // ---- textures and sprites ----
 
+namespace {
+// Fully clear pixels take the average colour of their visible neighbours (alpha stays 0).
+// Filtering blends a sticker's edge with the texels just outside it; left black, as picture
+// tools save them, those would put a dark fringe around every scaled sticker.
+void BleedIntoClearPixels(SDL_Surface* s) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_LockSurface(s) != 0) return;
+  const int w = s->w, h = s->h, pitch = s->pitch;
+  auto* px = static_cast<uint8_t*>(s->pixels);
+  std::vector<uint8_t> source(px, px + static_cast<size_t>(pitch) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = px + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4;
+      if (p[3] != 0) continue;
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const uint8_t* q = source.data() + static_cast<size_t>(ny) * pitch + static_cast<size_t>(nx) * 4;
+          if (q[3] == 0) continue;
+          r += q[0];
+          g += q[1];
+          b += q[2];
+          ++n;
+        }
+      if (n == 0) continue;
+      p[0] = static_cast<uint8_t>(r / n);
+      p[1] = static_cast<uint8_t>(g / n);
+      p[2] = static_cast<uint8_t>(b / n);
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+}  // namespace
+
 Texture::~Texture() {
   detail::NotifyTextureDestroyed(this);
   if (surface) SDL_FreeSurface(surface);
@@ -289,6 +324,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& filePath) {
   }
   auto t = FromSurface(loaded, filePath);
   if (!t->surface) return nullptr;
+  BleedIntoClearPixels(t->surface);
   return t;
 }
 
