@@ -1,0 +1,159 @@
+// Remote configuration: the parsing rules as tables, typed reads before and after values
+// arrive, the handler's copy into the run-time record with its bad values, the reader's own
+// fetch result deciding the activation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "services_fixture.h"
+
+using plv::RemoteConfigController;
+namespace RV = plv::RemoteValues;
+
+namespace {
+
+TEST(RemoteValues, ServiceBoolReading) {
+  struct Case { const char* text; std::optional<bool> value; };
+  for (const Case& c : {Case{"1", true}, {"TRUE", true}, {"t", true}, {"Yes", true}, {"y", true}, {"on", true},
+                        {"0", false}, {"False", false}, {"F", false}, {"no", false}, {"N", false}, {"off", false},
+                        {"", false}, {"maybe", std::nullopt}, {"2", std::nullopt}, {" yes", std::nullopt}})
+    EXPECT_EQ(RV::ParseServiceBool(c.text), c.value) << c.text;
+}
+
+TEST(RemoteValues, FloatsReadTheSameInEveryLanguage) {
+  struct Case { const char* text; std::optional<float> value; };
+  for (const Case& c : {Case{"7.5", 7.5f}, {"-2", -2.f}, {"+3.25", 3.25f}, {"1e3", 1000.f}, {"2.5E-1", 0.25f},
+                        {"1,000.5", 1000.5f}, {"12,345,678", 12345678.f}, {" 75 ", 75.f}, {".5", 0.5f},
+                        // A decimal comma is refused, never read as 75.
+                        {"7,5", std::nullopt}, {"1,00", std::nullopt}, {",100", std::nullopt},
+                        {"NaN", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt}, {"", std::nullopt},
+                        {"abc", std::nullopt}, {"1.2.3", std::nullopt}, {"5s", std::nullopt}}) {
+    auto got = RV::ParseInvariantFloat(c.text);
+    ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
+    if (got) {
+      EXPECT_FLOAT_EQ(*got, *c.value) << c.text;
+    }
+  }
+}
+
+TEST(RemoteValues, WholeNumbersAndBooleanTexts) {
+  std::string error;
+  struct IntCase { const char* text; std::optional<int> value; };
+  for (const IntCase& c : {IntCase{"4", 4}, {" -12 ", -12}, {"+7", 7}, {"45.5", std::nullopt}, {"", std::nullopt},
+                           {"1,000", std::nullopt}, {"99999999999", std::nullopt}, {"-", std::nullopt}})
+    EXPECT_EQ(RV::ParseInt(c.text, error), c.value) << c.text;
+  struct BoolCase { const char* text; std::optional<bool> value; };
+  for (const BoolCase& c : {BoolCase{"True", true}, {" false ", false}, {"TRUE", true}, {"1", std::nullopt},
+                            {"yes", std::nullopt}, {"", std::nullopt}})
+    EXPECT_EQ(RV::ParseBoolText(c.text), c.value) << c.text;
+}
+
+class RemoteConfig : public svctest::ServicesTest {};
+
+TEST_F(RemoteConfig, ReadsAnswerDefaultsUntilKeysAreKnown) {
+  remote->active = {{"enable_mrec", "no"}, {"reload_banner_collapse_time", "7.5"}, {"interstitial_cool_down", "x"},
+                    {"json", "{\"a\": 3}"}};
+  eng::LogCapture log;
+  EXPECT_TRUE(RemoteConfigController::GetBoolConfig("enable_mrec", true));
+  EXPECT_EQ(RemoteConfigController::GetIntConfig("interstitial_cool_down", 30), 30);
+  EXPECT_TRUE(log.Contains("not contain key"));
+  RemoteConfigController::ReloadFirebaseKeys();
+  EXPECT_FALSE(RemoteConfigController::GetBoolConfig("enable_mrec", true));
+  EXPECT_FLOAT_EQ(RemoteConfigController::GetFloatConfig("reload_banner_collapse_time", 75), 7.5f);
+  EXPECT_EQ(RemoteConfigController::GetIntConfig("interstitial_cool_down", 30), 30);
+  EXPECT_TRUE(log.Contains("firebase remote: loi: "));
+  EXPECT_EQ(RemoteConfigController::GetStringConfig("missing", "d"), "d");
+  std::map<std::string, int> parsed;
+  EXPECT_TRUE(RemoteConfigController::GetJsonConfig("json", parsed, "Map"));
+  EXPECT_EQ(parsed["a"], 3);
+  remote->active["json"] = "{broken";
+  RemoteConfigController::ReloadFirebaseKeys();
+  EXPECT_FALSE(RemoteConfigController::GetJsonConfig("json", parsed, "Map"));
+  EXPECT_TRUE(log.Contains("GetJsonConfig Map , key json, exception: "));
+}
+
+TEST_F(RemoteConfig, HandlerCopiesTheFiveValuesAndKeepsDefaultsForBadOnes) {
+  auto* object = eng::GameObject::Create("GameController");
+  auto* config = object->AddComponent<plv::GameConfig>();
+  auto* handler = object->AddComponent<plv::RemoteConfigHandler>();
+  remote->fetched = {{"interstitial_cool_down", "45.5"}, {"open_ads_cool_down", " 12 "},
+                     {"level_show_ads_break", "4"}, {"appOpenAdsEnable", "1"}, {"show_no_internet", "false"}};
+  eng::LogCapture log;
+  handler->GetDataAndActive();
+  remote->FinishFetch(eng::sdk::TaskOutcome::Completed, eng::sdk::LastFetchStatus::Success);
+  world->StepFrames(3);
+  ASSERT_TRUE(handler->isReady);
+  EXPECT_EQ(config->coolDownInterAds, 30);   // 45.5 is not a whole number
+  EXPECT_EQ(config->coolDownOpenAds, 12);
+  EXPECT_EQ(config->levelShowAdsBreak, 4);
+  EXPECT_TRUE(config->appOpenAdsEnable);     // "1" is not "True"
+  EXPECT_FALSE(config->showNoInternet);
+  EXPECT_TRUE(log.Contains("level_show_ads_inter = 4"));
+  EXPECT_TRUE(log.Contains("interstitial_cool_down => 45.5"));
+  // Its activation also taught the reader the keys.
+  EXPECT_EQ(RemoteConfigController::GetIntConfig("level_show_ads_break", 2), 4);
+}
+
+TEST_F(RemoteConfig, HandlerGoesOnAfterAFetchErrorAndSetsReady) {
+  auto* object = eng::GameObject::Create("GameController");
+  auto* config = object->AddComponent<plv::GameConfig>();
+  auto* handler = object->AddComponent<plv::RemoteConfigHandler>();
+  remote->activateFails = true;
+  handler->GetDataAndActive();
+  remote->FinishFetch(eng::sdk::TaskOutcome::Faulted, eng::sdk::LastFetchStatus::Failure);
+  world->StepFrames(3);
+  EXPECT_TRUE(handler->isReady);
+  EXPECT_EQ(config->coolDownInterAds, 30);
+}
+
+struct FetchCase {
+  const char* name;
+  eng::sdk::TaskOutcome own;
+  eng::sdk::LastFetchStatus serviceStatus;
+  eng::sdk::FetchFailureReason reason;
+  bool activates;
+  const char* line;
+};
+
+class ReaderFetch : public svctest::ServicesTest, public ::testing::WithParamInterface<FetchCase> {};
+
+TEST_P(ReaderFetch, OwnResultDecides) {
+  const FetchCase& c = GetParam();
+  remote->fetched = {{"enable_mrec", "off"}};
+  eng::LogCapture log;
+  bool done = false;
+  RemoteConfigController::FetchData([&](bool ok, const std::string&) { done = ok; });
+  remote->FinishFetch(c.own, c.serviceStatus, c.reason);
+  world->StepFrames(2);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(log.Contains(c.line)) << c.line;
+  EXPECT_EQ(!RemoteConfigController::GetBoolConfig("enable_mrec", true), c.activates);
+  EXPECT_TRUE(RemoteConfigController::isFetchDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReaderFetch,
+    ::testing::Values(
+        FetchCase{"Success", eng::sdk::TaskOutcome::Completed, eng::sdk::LastFetchStatus::Success,
+                  eng::sdk::FetchFailureReason::Error, true, "Remote data loaded and ready (last fetch time "},
+        // The handler's fetch left the service's status pending: this fetch still activates.
+        FetchCase{"ServiceStillPending", eng::sdk::TaskOutcome::Completed, eng::sdk::LastFetchStatus::Pending,
+                  eng::sdk::FetchFailureReason::Error, true, "Fetch completed successfully!"},
+        FetchCase{"Throttled", eng::sdk::TaskOutcome::Faulted, eng::sdk::LastFetchStatus::Failure,
+                  eng::sdk::FetchFailureReason::Throttled, false, "Fetch throttled until "},
+        FetchCase{"Error", eng::sdk::TaskOutcome::Faulted, eng::sdk::LastFetchStatus::Failure,
+                  eng::sdk::FetchFailureReason::Error, false, "Fetch failed for unknown reason"},
+        FetchCase{"Canceled", eng::sdk::TaskOutcome::Canceled, eng::sdk::LastFetchStatus::Failure,
+                  eng::sdk::FetchFailureReason::Invalid, false, "Fetch canceled."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteConfig, InitLogsOnce) {
+  eng::LogCapture log;
+  RemoteConfigController::RemoteConfigFirebaseInit();
+  RemoteConfigController::RemoteConfigFirebaseInit();
+  int lines = 0;
+  for (auto& l : log.Lines()) lines += l.find("RemoteConfig configured and ready!") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
