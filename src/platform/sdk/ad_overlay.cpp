@@ -57,7 +57,7 @@ GameObject* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayCallbacks 
   overlay->closeButton.Reset(close);
 
   // The house ad: a finished picture of the game on a card, with its message.
-  auto* card = ui::MakeChild(root, "Card", {900, 1180}, {0, 40});
+  auto* card = ui::MakeChild(root, "Card", {900, 1240}, {0, 40});
   ui::AddImage(card, "UI/Common/panel_window.png", {1, 1, 1, 1}, kWindowBorder);
   auto* title = ui::MakeChild(card, "Title", {780, 110}, {0, 480});
   ui::AddText(title, ui::Localized("s_ad_house_title", "Plivane"), 84, {0.93f, 0.42f, 0.36f, 1}, true)->font = "display";
@@ -70,9 +70,9 @@ GameObject* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayCallbacks 
   ui::AddButton(picture, [self] {
     if (auto* o = self.get()) o->ClickPicture();
   })->transition = Button::Transition::None;
-  auto* message = ui::MakeChild(card, "Message", {780, 130}, {-0, -370});
+  auto* message = ui::MakeChild(card, "Message", {780, 130}, {0, -360});
   ui::AddText(message, ui::Localized("s_ad_house_message", "Every picture is waiting for its stickers!"), 50, kBrown);
-  auto* play = ui::MakeChild(card, "PlayButton", {460, 150}, {0, -510});
+  auto* play = ui::MakeChild(card, "PlayButton", {460, 150}, {0, -505});
   ui::AddImage(play, "UI/Common/button_primary.png", {1, 1, 1, 1}, kButtonBorder);
   ui::AddButton(play, [self] {
     if (auto* o = self.get()) o->ClickPicture();
