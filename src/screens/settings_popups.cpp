@@ -240,17 +240,16 @@ void LanguageBox::OnSelectFlagItem(LanguageItem* item) {
 
 void LanguageBox::OnClickLanguage(const std::string& language) {
   if (eng::Localization::CurrentLanguage() != language) {
-    // The language is switched (and stored) only once its file has loaded: a missing or broken
-    // file keeps the current language rather than leaving every text on its key.
-    auto bytes = LocalizeService::LoadFunction(language);
-    if (!bytes || !eng::Localization::LoadCsv(*bytes) || !eng::Localization::SetCurrentLanguage(language)) {
+    // The language is switched (and stored) only once its file has loaded, through the
+    // table's load function: a missing or broken file keeps the current language rather than
+    // leaving every text on its key.
+    if (!eng::Localization::SetCurrentLanguage(language)) {
       eng::Log::Error("LanguageBox: the " + language + " texts could not be loaded; the language stays " +
                       eng::Localization::CurrentLanguage());
       const std::string current = eng::Localization::CurrentLanguage();
       for (auto& ref : _flagItems)
         if (auto* i = ref.get()) i->ActiveSelected(i->_language && *i->_language == current);
     } else {
-      eng::Store::Get().SetString("Language", language);
       eng::Store::Get().Save();
     }
   }
