@@ -1,0 +1,208 @@
+// The dialog and reward boxes: answers close before the caller's action, star choices and the
+// rate flag, the tracking answers, the waiting overlay's time-out, and a reward claimed exactly
+// once per showing.
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "platform/os.h"
+#include "screens/dialog_boxes.h"
+#include "screens/money_effect.h"
+#include "screens/reward_boxes.h"
+#include "screens_support.h"
+
+using namespace plv;
+using namespace screenstest;
+
+namespace {
+
+TEST(ConfirmBoxTest, AnswersCloseFirstThenAct) {
+  WindowWorld w;
+  auto* box = ConfirmBox::Setup();
+  ASSERT_NE(box, nullptr);
+  bool hiddenWhenYesRan = false;
+  int no = 0, hidden = 0;
+  box->AddMessageYesNo("Title", "Message", [&] { hiddenWhenYesRan = !box->gameObject()->activeSelf(); }, [&] { ++no; });
+  EXPECT_EQ(box->textYes->text, "Yes");
+  EXPECT_EQ(box->textNo->text, "No");
+  EXPECT_EQ(box->titleText->text, "Title");
+  EXPECT_FALSE(box->closeBtn->gameObject()->activeSelf());
+  box->actionHide = [&] { ++hidden; };
+  box->yesBtn->onClick.Invoke();
+  EXPECT_TRUE(hiddenWhenYesRan);
+  EXPECT_EQ(hidden, 0);
+  w.StepSeconds(0.6);
+  EXPECT_EQ(hidden, 1);  // once, 0.5 s after the close
+  // Reused: a one-answer message keeps the last label and hides the others.
+  ConfirmBox::Setup()->AddMessageYesNo("T", "M", nullptr, nullptr, "Sure", "");
+  box->AddMessageYes("T", "M");
+  EXPECT_EQ(box->textYes->text, "Sure");
+  EXPECT_FALSE(box->noBtn->gameObject()->activeSelf());
+  box->AddMessageYesHasCloseBtn("T", "M", nullptr);
+  EXPECT_TRUE(box->closeBtn->gameObject()->activeSelf());
+  box->noBtn->onClick.Invoke();  // a hidden button's old listener must not run a stale action
+  EXPECT_EQ(no, 0);
+}
+
+TEST(RateBox, StarsAndConfirm) {
+  struct Case {
+    int stars;
+    bool open, rateFlag, page;
+  } cases[] = {{0, true, true, false}, {3, false, false, false}, {5, false, false, true}};
+  for (auto& c : cases) {
+    WindowWorld w;
+    std::vector<std::string> opened;
+    eng::OS::SetUrlOpener([&](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+    UseProfile::SetCanShowRate(true);
+    auto* rate = DialogueRate::Setup();
+    ASSERT_NE(rate, nullptr);
+    w.StepSeconds(0.6);
+    rate->ClickStar(c.stars);
+    rate->RateAction();
+    EXPECT_EQ(rate->gameObject()->activeSelf(), c.open) << c.stars;
+    EXPECT_EQ(UseProfile::CanShowRate(), c.rateFlag) << c.stars;
+    EXPECT_EQ(MoneyEffectController::Instance()->poolEffect.size(), 1u) << c.stars;  // the red text or the thanks
+    // The store link of a plain checkout has no application id: nothing is opened then.
+    if (c.page && !Config::package_name.empty()) {
+      EXPECT_EQ(opened.size(), 1u);
+    }
+    if (!c.page) {
+      EXPECT_TRUE(opened.empty());
+    }
+    eng::OS::SetUrlOpener(nullptr);
+  }
+  WindowWorld w;
+  auto* rate = DialogueRate::Setup();
+  rate->ClickStar(4);
+  rate->ClickStar(2);
+  int lit = 0;
+  for (auto& img : rate->lstImgStar) lit += img->sprite == rate->lstSprStar[1];
+  EXPECT_EQ(lit, 2);
+  EXPECT_EQ(rate->lstImgStar[1]->sprite, rate->lstSprStar[1]);
+  EXPECT_EQ(rate->lstImgStar[2]->sprite, rate->lstSprStar[0]);
+}
+
+TEST(TrackingBoxTest, AnsweredAndConsentedStayApart) {
+  for (bool yes : {true, false}) {
+    WindowWorld w;
+    auto* box = TrackingBox::Setup();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->gameObject()->activeSelf());  // making it does not open it
+    int closed = 0;
+    box->Show([&] { ++closed; });
+    EXPECT_FALSE(box->gameObject()->activeSelf());
+    box->BaseBox::Show();
+    if (yes)
+      box->OnClickYesTracking();
+    else
+      box->OnClickNoTracking();
+    EXPECT_EQ(eng::Store::Get().GetInt("is_tracked_premission", 0), 1);
+    EXPECT_EQ(eng::Store::Get().GetInt("is_accept_tracked_premission", 0), yes ? 1 : 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(box->gameObject()->activeSelf());
+  }
+}
+
+TEST(WaitingBoxTest, TimeOutHidesReleasesAndActsOnce) {
+  WindowWorld w;
+  auto* box = WaitingBox::Setup();
+  ASSERT_NE(box, nullptr);
+  int ran = 0;
+  box->ShowWaiting(5.f, [&] { ++ran; });
+  EXPECT_TRUE(BoxController::Instance()->isLockEscape);
+  w.StepSeconds(4.9);
+  EXPECT_TRUE(box->gameObject()->activeSelf());
+  w.StepSeconds(0.2);
+  EXPECT_FALSE(box->gameObject()->activeSelf());
+  EXPECT_FALSE(BoxController::Instance()->isLockEscape);
+  EXPECT_EQ(ran, 1);
+  // Hidden before its time: the action never runs.
+  box->ShowWaiting(1.f, [&] { ++ran; });
+  box->HideWaiting();
+  w.StepSeconds(1.5);
+  EXPECT_EQ(ran, 1);
+  // No argument: 40 s, then the action an earlier call stored.
+  box->ShowWaiting(1.f, [&] { ++ran; });
+  box->ShowWaiting();
+  w.StepSeconds(39);
+  EXPECT_EQ(ran, 1);
+  w.StepSeconds(1.5);
+  EXPECT_EQ(ran, 2);
+}
+
+TEST(RewardBox, ClaimsExactlyOncePerShowing) {
+  WindowWorld w;
+  auto* box = PopupRewardBase::Setup();
+  ASSERT_NE(box, nullptr);
+  std::vector<std::string> order;
+  std::vector<GiftRewardShow> rewards{RewardRandom(Item::Hint, 3).GetReward(), RewardRandom(Item::Coin, 0).GetReward()};
+  // By the claim button, pressed twice.
+  box->Show(rewards, [&] { order.push_back("claim"); });
+  box->actionMoreClaim = [&] { order.push_back("more"); };
+  box->Claim();
+  box->Claim();
+  EXPECT_EQ(order, (std::vector<std::string>{"more", "claim"}));
+  EXPECT_FALSE(box->gameObject()->activeSelf());
+  // By the box being hidden some other way.
+  order.clear();
+  box->Show(rewards, [&] { order.push_back("claim"); });
+  box->actionMoreClaim = [&] { order.push_back("more"); };
+  box->Close();
+  EXPECT_EQ(order, (std::vector<std::string>{"claim", "more"}));
+  // An empty list still claims.
+  order.clear();
+  box->Show({}, [&] { order.push_back("claim"); });
+  box->Claim();
+  EXPECT_EQ(order, std::vector<std::string>{"claim"});
+}
+
+TEST(RewardBox, CellsAndGrid) {
+  WindowWorld w;
+  auto* box = PopupRewardBase::Setup();
+  ASSERT_NE(box, nullptr);
+  auto* grid = box->canvasRewardContent->GetComponent<eng::GridLayoutGroup>();
+  eng::Vec2 before = grid->cellSize;
+  std::vector<GiftRewardShow> nine(9, RewardRandom(Item::Hint, 2).GetReward());
+  box->Show(nine);
+  EXPECT_EQ(grid->cellSize, before);
+  std::vector<GiftRewardShow> ten(10, RewardRandom(Item::Hint, 0).GetReward());
+  box->Show(ten);
+  EXPECT_EQ(grid->cellSize, (eng::Vec2{240, 240}));
+  EXPECT_EQ(grid->gridSpacing, (eng::Vec2{20, 80}));
+  box->Show(nine);
+  EXPECT_EQ(grid->cellSize, (eng::Vec2{240, 240}));  // stays
+  int normal = static_cast<int>(box->_poolReward.size());
+  auto* cell = box->_poolReward[0].get();
+  EXPECT_EQ(cell->valueTxt->text, "2");
+  EXPECT_TRUE(cell->iconImg->gameObject()->activeSelf());
+  box->Show(ten);
+  EXPECT_EQ(box->_poolReward[9]->valueTxt->text, "");  // an amount of 0 shows no number
+  // Small cells never reuse normal ones.
+  box->InitState(true);
+  box->Show(nine);
+  EXPECT_EQ(static_cast<int>(box->_poolReward.size()), normal + 9);
+  for (auto& c : box->_poolReward)
+    if (c->gameObject()->activeSelf()) {
+      EXPECT_TRUE(c->smallRewardElement);
+    }
+}
+
+TEST(RewardBox, DoublingCountSteps) {
+  struct Case {
+    int value;
+    std::vector<int> steps;
+  } cases[] = {
+      {0, {}}, {-5, {}}, {1, {2}}, {3, {4, 5, 6}},
+      {9, {10, 11, 12, 13, 14, 15, 16, 17, 18}},
+      {30, {33, 36, 39, 42, 45, 48, 51, 54, 57, 60}},
+      {25, {27, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 50}},
+  };
+  for (auto& c : cases) EXPECT_EQ(RewardElement::CountSteps(c.value), c.steps) << c.value;
+  EXPECT_EQ(RewardElement::CountSteps(15).size(), 15u);
+  EXPECT_EQ(RewardElement::CountSteps(100).size(), 10u);
+  EXPECT_EQ(RewardElement::CountSteps(100).back(), 200);
+}
+
+}  // namespace
