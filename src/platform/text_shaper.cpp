@@ -83,8 +83,10 @@ struct State {
 };
 
 State& S() {
-  static State state;
-  return state;
+  // Never destroyed: the open fonts live as long as the process, and destroying the cache at
+  // exit would only drop the last pointers to them (a leak report) or close them after SDL_ttf.
+  static State* state = new State();
+  return *state;
 }
 
 bool FileExists(const std::string& path) {
