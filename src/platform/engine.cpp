@@ -167,10 +167,10 @@ void Step(double realSeconds) {
   ObjectSystem::ProcessDestroyed();  // what the scene switch's hooks destroyed
 
   RunHooks(Phase::BeforeRender);
-  if (s.renderer && s.renderingEnabled && (!s.windowOpen || Window::IsVisible())) {
-    RenderSystem::RenderFrame(*s.renderer);
-  }
-  RunHooks(Phase::AfterRender);
+  const bool draw = s.renderer && s.renderingEnabled && (!s.windowOpen || Window::IsVisible());
+  if (draw) RenderSystem::RenderFrame(*s.renderer);
+  RunHooks(Phase::AfterRender);  // screenshots read the frame here, before it is shown
+  if (draw && s.windowOpen) s.renderer->Present();
   if (s.audio) s.audio->Update();
 
   ObjectSystem::SetInFrame(false);
@@ -192,7 +192,9 @@ void Run(int frameLimit) {
     Step(elapsed);
     // Hold the target frame rate by sleeping (60 unless set), never spinning. With vsync and
     // no target of its own, presenting already waits for the display.
-    if (Time::targetFrameRate() <= 0 && Window::HasVsync()) continue;
+    // Sleeping to the target as well as waiting for vsync could halve the rate, so a target at
+    // or below 60 is left to vsync alone.
+    if (Window::HasVsync() && Time::targetFrameRate() <= 60) continue;
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     auto next =
         frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
