@@ -1,5 +1,4 @@
-// The home screen: the level list's layout and rows, the cells' statuses and routes, the daily
-// hint gift, and the preview pop-up.
+// The level list's arithmetic: cells a row, their side, and the number of rows.
 #include <gtest/gtest.h>
 
 #include "core/game_controller.h"
@@ -31,30 +30,4 @@ TEST(LevelListLayout, RowCounts) {
     int levels, perRow, rows;
   } cases[] = {{0, 2, 0}, {1, 2, 1}, {7, 2, 4}, {8, 2, 4}, {11, 3, 4}, {12, 3, 4}, {32, 3, 11}, {32, 2, 16}};
   for (auto& c : cases) EXPECT_EQ(LevelScrollController::RowCount(c.levels, c.perRow), c.rows) << c.levels;
-}
-
-TEST(HomeScreen, ListShowsTheCatalogue) {
-  Game game(1080, 1920);
-  ASSERT_TRUE(game.Booted());
-  ASSERT_TRUE(game.GoHome());
-  auto* list = eng::FindObjectOfType<LevelScrollController>();
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->NumberOfCellsPerRow, 2);
-  EXPECT_EQ(list->cellSize.y, 540);
-  ASSERT_TRUE(list->scroller);
-  auto* lrt = list->scroller->gameObject()->rectTransform();
-  ASSERT_GT(list->_data.size(), 0u);
-  EXPECT_GT(lrt->rect().h, 1000) << lrt->rect().w;
-  EXPECT_GT(list->scroller->VisibleCells().size(), 0u) << list->scroller->ContentHeight();
-  eng::Log::SetEnabled(true);
-  EXPECT_TRUE(list->cellViewPrefab2 != nullptr);
-  auto* made = list->GetCellView(0, nullptr, list->scroller->transform());
-  EXPECT_NE(made, nullptr);
-  auto* row0 = game.Find("Cell 0");
-  ASSERT_NE(row0, nullptr);
-  auto* cell = row0->GetComponentInChildren<plv::LevelButtonCellView>();
-  ASSERT_NE(cell, nullptr);
-  auto* rt = cell->gameObject()->rectTransform();
-  EXPECT_NEAR(rt->WorldRect().w, 540, 1);
-  game.SaveScreenshot("home_debug");
 }

@@ -109,6 +109,13 @@ class Game : public test::GameDriver {
   bool WaitScene(const std::string& scene, int frames = 1200) {
     return WaitUntil([&] { return Settled(scene); }, frames, "scene " + scene + " settled");
   }
+  // A change that was just asked for: it starts, then the new scene settles.
+  bool WaitChange(const std::string& scene) {
+    if (!WaitUntil([] { auto* p = plv::LoadingPanel::Instance(); return p && p->IsChanging(); }, 120,
+                   "a scene change starts"))
+      return false;
+    return WaitScene(scene);
+  }
   // The first start of a fresh profile lands in level 1; from there to the home screen.
   bool GoHome() {
     if (!WaitUntil([] { auto* p = plv::LoadingPanel::Instance(); return p && !p->IsChanging(); }, 1200,
