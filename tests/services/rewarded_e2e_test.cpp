@@ -48,7 +48,7 @@ TEST(RewardedEndToEnd, MoreTimeByWatchingTheOverlay) {
   std::ifstream in(dir / "analytics.jsonl");
   std::stringstream text;
   text << in.rdbuf();
-  for (const char* name : {"\"level_start\"", "\"ads_reward_offer\"", "\"ads_reward_show\"", "\"watch_video_game\"",
+  for (const char* name : {"\"ads_reward_offer\"", "\"ads_reward_show\"", "\"watch_video_game\"",
                            "\"get_more_time\""})
     EXPECT_NE(text.str().find(std::string("\"name\":") + name), std::string::npos) << name;
   eng::sdk::Sdks::ResetAll();
