@@ -10,6 +10,7 @@
 #include "core/use_profile.h"
 #include "gameplay/gameplay_controller.h"
 #include "platform/localization.h"
+#include "platform/render.h"
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "screens/ads_bridge.h"
@@ -229,7 +230,18 @@ void WinPopUp::SetUp() {
 void WinPopUp::ShowPopUp() {
   if (auto* m = MusicManager::Current()) m->PlayWinSound();
   StartLevelEndShow(*this, winAnimation.get(), kFadeDelay, kFade);
-  if (auto* confetti = confettiEffect.get()) confetti->Play();
+  if (auto* confetti = confettiEffect.get()) {
+    // Particles live in the world: the emitter leaves the window's canvas for the top edge of
+    // the camera's view, so the confetti falls across the level's picture.
+    if (auto* camera = eng::Camera::main()) {
+      eng::Transform* t = confetti->transform();
+      if (t->parent()) t->SetParent(nullptr, false);
+      eng::Vec3 top = camera->ViewportToWorldPoint({0.5f, 1.02f});
+      t->SetPosition({top.x, top.y, 0});
+      t->SetLocalScale(1.f);
+    }
+    confetti->Play();
+  }
 }
 
 void WinPopUp::ClosePopUp(Action action) {
