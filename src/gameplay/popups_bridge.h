@@ -1,0 +1,42 @@
+// Where the gameplay opens the pop-ups of "Screens and pop-ups" (Parts 3.101, 3.105, 3.109).
+//
+// The gameplay only knows this small interface; the screens developer registers the real one
+// (PopupsBridge::Set from a static initialiser or a component's Awake). Until then a stand-in
+// logs each call and opens nothing: the time-out leaves the level in Lose, and the others
+// leave the state as it is (the real pop-ups set Pause themselves when they open).
+//
+// What the pop-ups call back on the gameplay (all on the main thread):
+//   GamePlayController::Instance()->PauseForPopUp()     when a pause/more-hints/more-time opens
+//   GamePlayController::Instance()->ResumeFromPopUp()   when it closes (never undoes a win)
+//   GamePlayController::Instance()->AddTime()           the more-time reward
+//   GamePlayController::Instance()->ContinueGame()      the time-out reward
+//   GamePlayController::Instance()->ShowHint()          after a hint was granted and used
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/math.h"
+
+namespace plv {
+
+class IGameplayPopups {
+ public:
+  virtual ~IGameplayPopups() = default;
+  // PopUp<TimeOutPopUp>.Init(), then SetProcessValue(stickerDoneCount).
+  virtual void OpenTimeOut(int stickerDoneCount);
+  virtual void OpenPause();     // PopUp<PausePopUp>.Init()
+  virtual void OpenMoreHint();  // PopUp<GetMoreHintPopUp>.Init()
+  virtual void OpenMoreTime();  // PopUp<GetMoreTimePopUp>.Init()
+  virtual void OpenWin();       // PopUp<WinPopUp>.Init()
+  // A text that pops and rises at a world point (Part 3.102 SpawnEffectText_FlyUp).
+  virtual void ShowTextFlyUp(eng::Vec3 worldPoint, const std::string& text, eng::Color color);
+};
+
+namespace PopupsBridge {
+IGameplayPopups& Get();
+// Installs the real pop-ups; answers the one it replaced (tests put it back). nullptr restores
+// the stand-in.
+std::shared_ptr<IGameplayPopups> Set(std::shared_ptr<IGameplayPopups> popups);
+}  // namespace PopupsBridge
+
+}  // namespace plv

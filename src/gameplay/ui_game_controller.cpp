@@ -1,0 +1,598 @@
+#include "gameplay/ui_game_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/config.h"
+#include "core/game_config.h"
+#include "core/loading_panel.h"
+#include "core/music_manager.h"
+#include "core/use_profile.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/gameplay_controller.h"
+#include "gameplay/hscroll_controller.h"
+#include "gameplay/level.h"
+#include "gameplay/popups_bridge.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+
+namespace plv {
+
+REGISTER_COMPONENT(UIGameController);
+REGISTER_COMPONENT(PraiseWord);
+REGISTER_COMPONENT(ScreenMessage);
+
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+GamePlayController* Controller() { return GamePlayController::Instance(); }
+CameraController* GameCamera() {
+  auto* gc = Controller();
+  return gc ? gc->cameraController.get() : nullptr;
+}
+eng::Camera* WorldCamera() {
+  if (auto* c = GameCamera())
+    if (auto* cam = c->_camera.get()) return cam;
+  return eng::Camera::main();
+}
+Vec3 WorldToScreen(Vec3 world) {
+  if (auto* cam = WorldCamera()) {
+    Vec2 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y, 0};
+  }
+  return world;
+}
+Vec3 ScreenToWorld(Vec3 screen) {
+  if (auto* cam = WorldCamera()) return cam->ScreenToWorldPoint(screen.xy());
+  return screen;
+}
+const LevelData* CurrentLevelData() {
+  auto* config = GameConfig::Instance();
+  return config && config->currentLevelData ? &*config->currentLevelData : nullptr;
+}
+int ShowId() {
+  const LevelData* d = CurrentLevelData();
+  return d ? d->showId : 0;
+}
+void SetActive(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (auto* g = o.get()) g->SetActive(on);
+}
+}  // namespace
+
+void UIGameController::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.ReadRef(f, "scrollController", scrollController);
+  reader.ReadRef(f, "blockRaycast", blockRaycast);
+  reader.ReadRef(f, "backgroundImage", backgroundImage);
+  reader.ReadRef(f, "timeRemainText", timeRemainText);
+  reader.ReadRef(f, "hintButton", hintButton);
+  reader.ReadRef(f, "handTransform", handTransform);
+  reader.ReadRef(f, "levelText", levelText);
+  reader.ReadRef(f, "levelProcessImage", levelProcessImage);
+  reader.ReadRef(f, "star1", star1);
+  reader.ReadRef(f, "star2", star2);
+  reader.ReadRef(f, "star3", star3);
+  reader.Read(f, "starIconPrefab", starIconPrefab);
+  reader.Read(f, "starParticle", starParticle);
+  reader.Read(f, "starBurstPrefab", starBurstPrefab);
+  reader.Read(f, "textAnimationPrefab", textAnimationPrefab);
+  reader.ReadRef(f, "pauseButton", pauseButton);
+  reader.ReadRef(f, "getMoreTimeButton", getMoreTimeButton);
+  reader.ReadRef(f, "hintCountText", hintCountText);
+  reader.ReadRef(f, "moreHintObject", moreHintObject);
+  reader.ReadRef(f, "adsBreakPopUp", adsBreakPopUp);
+  reader.Read(f, "wrongImagePrefab", wrongImagePrefab);
+  reader.ReadRef(f, "topScrollPos", topScrollPos);
+  reader.ReadRef(f, "tweezersController", tweezersController);
+  reader.ReadRef(f, "contentCanvasGroup", contentCanvasGroup);
+  reader.ReadRef(f, "nextOnWinButton", nextOnWinButton);
+  reader.ReadRef(f, "closePreviewLevelButton", closePreviewLevelButton);
+  reader.ReadRef(f, "completePieceButton", completePieceButton);
+}
+
+void UIGameController::Awake() {
+  // GetRatio's 9.67 assumes the reference canvas is matched on its tighter side (width on
+  // screens taller than 9:16, height on wider ones), so a held piece has its sticker's size.
+  if (auto* canvas = GetComponent<eng::Canvas>()) {
+    Vec2 s = eng::Engine::ScreenSize();
+    float sr = s.y > 0 ? s.x / s.y : 0.5625f;
+    canvas->matchWidthOrHeight = sr < 0.5625f ? 0.f : 1.f;
+  }
+  if (levelProcessImage) {
+    // Templates cannot name an image's kind ("type" names the component): a left-to-right fill.
+    levelProcessImage->type = eng::Image::Type::Filled;
+    levelProcessImage->fillMethod = eng::Image::FillMethod::Horizontal;
+    levelProcessImage->fillOrigin = 0;
+    levelProcessImage->fillAmount = 0;
+  }
+  eng::Ref<UIGameController> self(this);
+  auto bind = [&](const eng::Ref<eng::Button>& b, void (UIGameController::*m)()) {
+    if (auto* button = b.get())
+      button->onClick.AddListener([self, m] {
+        if (auto* me = self.get()) (me->*m)();
+      });
+  };
+  bind(hintButton, &UIGameController::OnHintButtonClicked);
+  bind(pauseButton, &UIGameController::OnPauseButtonClicked);
+  bind(getMoreTimeButton, &UIGameController::OnGetMoreTimeButtonClicked);
+  bind(nextOnWinButton, &UIGameController::OnNextOnWinButtonClicked);
+  bind(closePreviewLevelButton, &UIGameController::OnClosePreviewLevelButtonClicked);
+  bind(completePieceButton, &UIGameController::OnCompletePieceButtonClicked);
+  hintListener = MakeListener([self](const std::any&) {
+    if (auto* me = self.get()) me->SetHintItemCountText();
+  });
+  EventDispatcher::Instance()->RegisterListener(EventID::HINT_ITEM_CHANGED, hintListener);
+  if (auto* h = handTransform.get()) h->gameObject()->SetActive(false);
+  if (auto* b = nextOnWinButton.get()) b->gameObject()->SetActive(false);
+  if (auto* b = closePreviewLevelButton.get()) b->gameObject()->SetActive(false);
+  SetActive(blockRaycast, false);
+  ShowStars(0);
+}
+
+void UIGameController::OnDestroy() {
+  if (EventDispatcher::HasInstance() && hintListener)
+    EventDispatcher::Instance()->RemoveListener(EventID::HINT_ITEM_CHANGED, hintListener);
+}
+
+std::string UIGameController::BackgroundKey(int backgroundId) {
+  return "Background/background_" + std::to_string(backgroundId) + ".png";
+}
+
+void UIGameController::Init(std::function<void()> done) {
+  auto* config = GameConfig::Instance();
+  const LevelData* data = CurrentLevelData();
+  bool preview = config && config->isPreviewLevel;
+  if (preview) {
+    if (auto* cam = GameCamera()) {
+      cam->MoveToWin();
+      cam->SetCanMove(true);
+    }
+    ShowClosePreviewLevelButton();
+    if (auto* gc = Controller()) SetActive(gc->starParticle, true);
+  } else {
+    if (auto* t = levelText.get())
+      t->SetText(eng::Localization::Get("s_level") + " " + std::to_string(ShowId()));
+    if (auto* strip = scrollController.get()) strip->Init();
+    SetHintItemCountText();
+    SetActiveCompletePieceButton();
+  }
+  // The preview loads the level's background too, so the finished picture sits on its own
+  // scene rather than the template's (analysis, ambiguity 13).
+  std::string key = BackgroundKey(data ? data->backgroundId : 1);
+  eng::Ref<UIGameController> self(this);
+  eng::AssetStore::LoadAsync(key, [self, key, done](const eng::AssetResult& result) {
+    UIGameController* me = self.get();
+    if (!me) return;
+    if (result.ok && result.sprite) {
+      if (auto* img = me->backgroundImage.get()) img->sprite = result.sprite;
+      me->backgroundLoaded = true;
+      me->FitBackground();
+    } else {
+      eng::Log::Error("Failed to load sprite: " + key + "\nError: " + result.error);
+    }
+    if (done) done();
+  });
+}
+
+void UIGameController::FitBackground() {
+  eng::Image* img = backgroundImage.get();
+  if (!img || !img->sprite || img->sprite->rect.h <= 0) return;
+  eng::RectTransform* rt = img->rectTransform();
+  eng::Rect parent = rt->ParentRect();
+  if (parent.w <= 0 || parent.h <= 0) return;
+  // Cover the screen, keeping the picture's shape.
+  float aspect = img->sprite->rect.w / img->sprite->rect.h;
+  Vec2 size =
+      parent.w / parent.h > aspect ? Vec2{parent.w, parent.w / aspect} : Vec2{parent.h * aspect, parent.h};
+  rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+  rt->sizeDelta = size;
+  rt->anchoredPosition = {0, 0};
+}
+
+std::string UIGameController::TimeText(int seconds) {
+  if (seconds < 0) seconds = 0;  // a count-down never shows a negative time (analysis F8)
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d", seconds / 60, seconds % 60);
+  return buffer;
+}
+
+void UIGameController::SetTimeRemainText(int timeRemain) {
+  eng::Text* text = timeRemainText.get();
+  if (!text) return;
+  text->SetText(TimeText(timeRemain));
+  if (timeRemain < 6) {
+    if (timeRemain == 5)
+      if (auto* music = MusicManager::Current()) music->PlayTimeOutSound();
+    text->color = {1, 0, 0, 1};
+    eng::Transform* t = text->transform();
+    eng::Tweens::Kill(t);
+    eng::Ref<eng::Transform> ref(t);
+    eng::Tweens::ShakeScale(t, 0.4f, {0.2f, 0.2f, 0.2f}, 10, 90, true)
+        ->SetEase(eng::Ease::InOutSine)
+        ->OnComplete([ref] {
+          if (auto* tr = ref.get()) tr->SetLocalScale(1);
+        });
+  } else {
+    auto* config = GameConfig::Instance();
+    text->color = config ? config->blueColor : eng::Color{0.16f, 0.45f, 0.85f, 1};
+  }
+}
+
+int UIGameController::StarCount(float value) {
+  if (value >= 0.8f) return 3;
+  if (value >= 0.6f) return 2;
+  if (value >= 0.3f) return 1;
+  return 0;
+}
+
+void UIGameController::ShowStars(int count) {
+  SetActive(star1, count >= 1);
+  SetActive(star2, count >= 2);
+  SetActive(star3, count >= 3);
+}
+
+void UIGameController::SetLevelProcess(bool fromData, float value, ObjectTarget* objectTarget) {
+  if (auto* bar = levelProcessImage.get()) {
+    eng::Tweens::Kill(bar);
+    eng::Tweens::FillAmount(bar, value, 0.3f);
+  }
+  int s = StarCount(value);
+  if (fromData) {
+    ShowStars(s);
+  } else {
+    if (objectTarget) {
+      Vec3 at = objectTarget->transform()->position();
+      if (starBurstPrefab) eng::Instantiate(starBurstPrefab, {at.x, at.y, 0});
+      if (textAnimationPrefab) {
+        float half = 0;
+        if (auto* sticker = objectTarget->sticker.get()) half = sticker->bounds().h / 2;
+        Vec3 above = WorldToScreen({at.x, at.y + half + 0.5f, 0});
+        if (eng::GameObject* word = eng::Instantiate(textAnimationPrefab, transform())) {
+          word->transform()->SetPosition(above);
+          if (auto* praise = word->GetComponent<PraiseWord>()) {
+            if (!praise->skins.empty())
+              praise->SetSkin(praise->skins[eng::Random::Range(0, static_cast<int>(praise->skins.size()))]);
+            praise->Play();
+          }
+        }
+      }
+      // Every star reached flies in; Part 2.105 flies only a rise of exactly one, which left
+      // the skipped stars of a jump hidden for good (analysis F12).
+      for (int k = currentStar + 1; k <= s; ++k) FlyStar(k, at, s);
+    } else if (s > currentStar) {
+      ShowStars(s);
+    }
+  }
+  currentStar = std::max(currentStar, s);
+}
+
+void UIGameController::FlyStar(int starIndex, Vec3 fromWorld, int starsAfter) {
+  eng::GameObject* anchor = starIndex == 1 ? star1.get() : starIndex == 2 ? star2.get() : star3.get();
+  if (!anchor || !starIconPrefab) {
+    ShowStars(starsAfter);
+    return;
+  }
+  eng::Transform* parent = anchor->transform()->parent();
+  eng::GameObject* icon = eng::Instantiate(starIconPrefab, parent);
+  if (!icon) {
+    ShowStars(starsAfter);
+    return;
+  }
+  icon->transform()->SetPosition(WorldToScreen({fromWorld.x, fromWorld.y, 0}));
+  icon->transform()->SetLocalRotation(0);
+  if (auto* music = MusicManager::Current()) music->PlayStageCompleteSound();
+  const Vec3 landing{-0.04f, 0.05f, 0};
+  eng::Ref<eng::GameObject> iconRef(icon);
+  eng::Ref<UIGameController> self(this);
+  eng::TemplatePtr sparkle = starParticle;
+  eng::Tweens::PunchPosition(icon->transform(), {0, 30, 0}, eng::Random::Range(0.f, 1.f), 10, 1)
+      ->SetEase(eng::Ease::InOutElastic)
+      ->OnComplete([iconRef, self, landing, sparkle, starIndex, starsAfter] {
+        eng::GameObject* i = iconRef.get();
+        if (!i) return;
+        eng::Tweens::LocalMove(i->transform(), landing, 0.5f)
+            ->SetEase(eng::Ease::InBack)
+            ->OnComplete([iconRef, self, landing, sparkle, starIndex, starsAfter] {
+              UIGameController* me = self.get();
+              eng::GameObject* i2 = iconRef.get();
+              if (!me || !i2) return;
+              Vec3 landed = i2->transform()->position();
+              eng::Destroy(i2);
+              if (starIndex == 2) me->ShowAdsBreak();
+              // The sparkle is a particle effect of the world: it goes where the star is seen.
+              if (sparkle) eng::Instantiate(sparkle, ScreenToWorld(landed));
+              eng::Tweens::DelayedCall(
+                  1.25f,
+                  [self, starsAfter] {
+                    if (auto* m = self.get()) m->ShowStars(std::max(starsAfter, m->currentStar));
+                  },
+                  true)
+                  ->SetTarget(me);
+            });
+      });
+}
+
+void UIGameController::SetHintItemCountText() {
+  int count = UseProfile::HintItem();
+  eng::Text* text = hintCountText.get();
+  if (text) text->SetText(std::to_string(count));
+  eng::GameObject* badge =
+      text && text->transform()->parent() ? text->transform()->parent()->gameObject() : nullptr;
+  if (ShowId() == 1) {
+    if (badge) badge->SetActive(false);
+    SetActive(moreHintObject, false);
+    return;
+  }
+  if (badge) badge->SetActive(count > 0);
+  SetActive(moreHintObject, count <= 0);
+}
+
+void UIGameController::SetActiveCompletePieceButton() {
+  if (auto* b = completePieceButton.get()) b->gameObject()->SetActive(UseProfile::IsCheat());
+}
+
+int UIGameController::HintDecision(bool showingHint, bool playing, bool stripEmpty, bool free,
+                                   int hintItems) {
+  if (showingHint || !playing || stripEmpty) return 0;
+  if (free) return 1;
+  if (hintItems <= 0) return 3;
+  return 2;
+}
+
+void UIGameController::OnHintButtonClicked() {
+  auto* gc = Controller();
+  if (!gc) return;
+  HScrollController* strip = scrollController.get();
+  bool empty = !strip || !strip->GetOnePieceNotDone();
+  // Free on level 1 or with the debug flag (Part 2.105 rule 6.2 read as "or", ambiguity 2).
+  bool free = ShowId() == 1 || UseProfile::IsCheat();
+  switch (HintDecision(gc->isShowingHint, gc->gameState == StateGame::Playing, empty, free,
+                       UseProfile::HintItem())) {
+    case 0: return;
+    case 3: PopupsBridge::Get().OpenMoreHint(); return;
+    case 2: UseProfile::SetHintItem(UseProfile::HintItem() - 1); break;
+    default: break;
+  }
+  gc->ShowHint();
+}
+
+void UIGameController::ShowHint(Piece* pieceHint) {
+  if (!pieceHint) return;
+  if (auto* h = handTransform.get()) {
+    h->gameObject()->SetActive(true);
+    h->SetAsLastSibling();
+  }
+  int token = ++hintOwner;
+  StartRoutine(HintSequence(eng::Ref<Piece>(pieceHint), token));
+}
+
+namespace {
+bool DraggedOrPlaced(const eng::Ref<Piece>& piece) {
+  Piece* p = piece.get();
+  return !p || p->isDragging || p->isDone;
+}
+}  // namespace
+
+eng::Routine UIGameController::HintSequence(eng::Ref<Piece> piece, int token) {
+  int i = 0;
+  for (;;) {
+    StartRoutine(MoveHand(piece, token));
+    if ((i == 2 || DraggedOrPlaced(piece)) && Controller() && token == hintOwner)
+      Controller()->isShowingHint = false;
+    co_await eng::WaitRealtime(2.0f);
+    auto* gc = Controller();
+    if (!gc) co_return;
+    if (!gc->isShowingHint || DraggedOrPlaced(piece)) {
+      // Only the hint that owns the hand may end it (analysis F14).
+      if (token != hintOwner) co_return;
+      gc->isShowingHint = false;
+      if (auto* h = handTransform.get()) h->gameObject()->SetActive(false);
+      if (!DraggedOrPlaced(piece))
+        if (ObjectTarget* target = piece->objectTarget.get())
+          if (eng::SpriteRenderer* highlight = target->Highlight()) {
+            // One blink at a time: a second hint on the same target restarts it (F13).
+            eng::Tweens::Kill(highlight);
+            highlight->color.a = 0;
+            eng::Tweens::Fade(highlight, 1, 0.5f)->SetLoops(-1, eng::LoopType::Yoyo);
+          }
+      co_return;
+    }
+    if (++i == 3) co_return;
+  }
+}
+
+eng::Routine UIGameController::MoveHand(eng::Ref<Piece> piece, int token) {
+  eng::RectTransform* hand = handTransform.get();
+  if (!hand || !piece) co_return;
+  Vec3 start = piece->transform()->position();
+  hand->SetPosition(start);
+  co_await eng::WaitRealtime(0.5f);
+  float elapsed = 0;
+  while (elapsed < 1.0f) {
+    if (token != hintOwner || !piece || !handTransform) co_return;
+    elapsed += eng::Time::deltaTime();
+    ObjectTarget* target = piece->objectTarget.get();
+    if (!target) co_return;
+    Vec3 end = WorldToScreen(target->transform()->position());
+    float k = std::min(elapsed / 1.0f, 1.0f);
+    handTransform->SetPosition({start.x + (end.x - start.x) * k, start.y + (end.y - start.y) * k, start.z});
+    co_await eng::NextFrame();
+  }
+  float hold = 0;
+  while (hold < 0.4f) {
+    if (token != hintOwner || !piece || !handTransform) co_return;
+    hold += eng::Time::deltaTime();
+    if (ObjectTarget* target = piece->objectTarget.get())
+      handTransform->SetPosition(WorldToScreen(target->transform()->position()));
+    co_await eng::NextFrame();
+  }
+}
+
+void UIGameController::OnPauseButtonClicked() {
+  auto* gc = Controller();
+  if (!gc || gc->gameState != StateGame::Playing) return;
+  PopupsBridge::Get().OpenPause();
+}
+
+void UIGameController::OnGetMoreTimeButtonClicked() {
+  auto* gc = Controller();
+  if (!gc || gc->gameState != StateGame::Playing) return;
+  PopupsBridge::Get().OpenMoreTime();
+}
+
+void UIGameController::OnCompletePieceButtonClicked() {
+  auto* gc = Controller();
+  if (!gc || gc->gameState != StateGame::Playing) return;
+  if (auto* strip = scrollController.get()) strip->CompleteOnePiece();
+  eng::Button* b = completePieceButton.get();
+  if (!b) return;
+  b->interactable = false;
+  eng::Ref<eng::Button> ref(b);
+  eng::Tweens::DelayedCall(
+      0.5f,
+      [ref] {
+        if (auto* button = ref.get()) button->interactable = true;
+      },
+      true)
+      ->SetTarget(b);
+}
+
+float UIGameController::GetTopScroll() const {
+  eng::RectTransform* marker = topScrollPos.get();
+  if (!marker) return -1e30f;
+  return ScreenToWorld(marker->position()).y;
+}
+
+void UIGameController::SpawnWrongImage(Vec3 position) {
+  if (position.y <= GetTopScroll()) return;
+  if (wrongImagePrefab)
+    if (eng::GameObject* mark = eng::Instantiate(wrongImagePrefab, transform())) {
+      mark->transform()->SetPosition(WorldToScreen(position));
+      mark->transform()->SetLocalRotation(0);
+    }
+  if (auto* music = MusicManager::Current()) music->PlayWrongSound();
+}
+
+void UIGameController::ShowNextOnWinButton() {
+  eng::Button* b = nextOnWinButton.get();
+  if (!b) return;
+  nextTapped = false;
+  eng::Transform* t = b->transform();
+  b->gameObject()->SetActive(true);
+  t->SetAsLastSibling();
+  eng::Tweens::Kill(t);
+  t->SetLocalScale(0);
+  eng::Ref<eng::Transform> ref(t);
+  eng::Tweens::Scale(t, 1, 0.3f)->SetEase(eng::Ease::OutBack)->OnComplete([ref] {
+    if (auto* tr = ref.get())
+      eng::Tweens::Scale(tr, 1.2f, 0.6f)->SetEase(eng::Ease::Linear)->SetLoops(-1, eng::LoopType::Yoyo);
+  });
+}
+
+void UIGameController::OnNextOnWinButtonClicked() {
+  eng::Button* b = nextOnWinButton.get();
+  if (!b) return;
+  eng::Transform* t = b->transform();
+  eng::Tweens::Kill(t);
+  eng::Ref<UIGameController> self(this);
+  eng::Tweens::Scale(t, 0, 0.3f)->SetEase(eng::Ease::InBack)->OnComplete([self] {
+    UIGameController* me = self.get();
+    if (!me) return;
+    if (auto* button = me->nextOnWinButton.get()) button->gameObject()->SetActive(false);
+    if (auto* cam = GameCamera()) cam->SetCanMove(false);
+    if (me->nextTapped) return;
+    me->nextTapped = true;
+    PopupsBridge::Get().OpenWin();
+  });
+}
+
+void UIGameController::ShowClosePreviewLevelButton() {
+  if (auto* g = contentCanvasGroup.get()) g->alpha = 0;
+  if (auto* b = closePreviewLevelButton.get()) b->gameObject()->SetActive(true);
+}
+
+void UIGameController::OnClosePreviewLevelButtonClicked() {
+  if (auto* panel = LoadingPanel::Instance())
+    panel->GotoScene(SceneName::HOME_SCENE, nullptr);
+  else
+    eng::SceneManager::LoadScene(SceneName::HOME_SCENE);
+}
+
+void UIGameController::HideContentUI() {
+  if (auto* g = contentCanvasGroup.get()) eng::Tweens::Fade(g, 0, 0.5f);
+}
+
+// ---- PraiseWord ----
+
+void PraiseWord::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.ReadRef(f, "text", text);
+  if (f.contains("skins") && f["skins"].is_array()) {
+    skins.clear();
+    for (auto& s : f["skins"])
+      if (s.is_string()) skins.push_back(s.get<std::string>());
+  }
+}
+
+void PraiseWord::SetSkin(const std::string& key) {
+  eng::Text* t = text ? text.get() : GetComponentInChildren<eng::Text>();
+  if (t) t->SetText(eng::Localization::Get(key));
+}
+
+void PraiseWord::Play() {
+  eng::Transform* t = transform();
+  eng::Tweens::Kill(t);
+  t->SetLocalScale(0);
+  eng::Ref<PraiseWord> self(this);
+  auto seq = eng::Tweens::Sequence();
+  seq->Append(eng::Tweens::Scale(t, 1, 0.35f)->SetEase(eng::Ease::OutBack)->shared_from_this());
+  Vec3 p = t->position();
+  seq->Append(
+      eng::Tweens::Move(t, {p.x, p.y + 60, p.z}, 0.7f)->SetEase(eng::Ease::OutSine)->shared_from_this());
+  eng::Text* txt = text ? text.get() : GetComponentInChildren<eng::Text>();
+  if (txt) seq->Join(eng::Tweens::Fade(txt, 0, 0.7f)->SetEase(eng::Ease::InQuad)->shared_from_this());
+  seq->AppendCallback([self] {
+    if (auto* me = self.get()) eng::Destroy(me->gameObject());
+  });
+  seq->SetTarget(t);
+}
+
+// ---- ScreenMessage ----
+
+void ScreenMessage::Show(const std::string& message, float seconds) {
+  auto* root = eng::GameObject::Create("ScreenMessage", nullptr, true);
+  eng::DontDestroyOnLoad(root);
+  auto* canvas = root->AddComponent<eng::Canvas>();
+  canvas->sortingOrder = 5000;  // above the loading panel
+  root->AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;
+  auto* panel = eng::GameObject::Create("Panel", root->transform(), true);
+  auto* prt = panel->rectTransform();
+  prt->anchorMin = prt->anchorMax = {0.5f, 0.5f};
+  prt->sizeDelta = {920, 230};
+  prt->anchoredPosition = {0, -520};
+  auto* bg = panel->AddComponent<eng::Image>();
+  bg->color = {0.12f, 0.12f, 0.16f, 0.88f};
+  bg->raycastTarget = false;
+  auto* label = eng::GameObject::Create("Text", panel->transform(), true);
+  label->rectTransform()->Stretch();
+  label->rectTransform()->SetOffsets({40, 20}, {-40, -20});
+  auto* text = label->AddComponent<eng::Text>();
+  text->text = message;
+  text->fontSize = 52;
+  text->color = eng::Color::White();
+  text->raycastTarget = false;
+  root->AddComponent<ScreenMessage>()->secondsLeft = seconds;
+}
+
+void ScreenMessage::Update() {
+  secondsLeft -= eng::Time::unscaledDeltaTime();
+  if (auto* group = GetComponent<eng::CanvasGroup>()) group->alpha = eng::Mathf::Clamp01(secondsLeft / 0.5f);
+  if (secondsLeft <= 0) eng::Destroy(gameObject());
+}
+
+}  // namespace plv

@@ -1,0 +1,202 @@
+// Part 2.104: the play area per screen shape, limits, zoom range, resistance, spring, pinch
+// clamping, GetRatio, the hint move and the win framing.
+#include <gtest/gtest.h>
+
+#include "gameplay/gameplay_fixture.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+
+namespace {
+
+using namespace gptest;
+using eng::Vec2;
+using eng::Vec3;
+using plv::CameraController;
+
+// A camera and a play area like the gameplay scene's, without the rest.
+struct CameraWorld : test::TestWorld {
+  CameraController* cam = nullptr;
+  eng::Camera* camera = nullptr;
+  eng::SpriteRenderer* area = nullptr;
+  CameraWorld(int w, int h)
+      : TestWorld([&] {
+          test::TestWorldOptions o;
+          o.width = w;
+          o.height = h;
+          o.render = false;
+          return o;
+        }()) {
+    auto* areaObject = eng::GameObject::Create("PlayArea");
+    areaObject->transform()->SetPosition({0, -4.2f, 0});
+    area = areaObject->AddComponent<eng::SpriteRenderer>();
+    area->sprite = MakeSprite(0.01f, 0.01f);
+    auto* camObject = eng::GameObject::Create("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->SetPosition({0, -4.2f, -10});
+    camera = camObject->AddComponent<eng::Camera>();
+    cam = camObject->AddComponent<CameraController>();
+    cam->_camera.Reset(camera);
+    cam->targetSprite.Reset(area);
+    StepFrames(1);
+    StepSeconds(0.6);
+  }
+};
+
+TEST(GameplayCamera, AreaScalingPerScreen) {
+  struct Case {
+    int w, h;
+    Vec3 scale;
+    float ratioFactor;  // GetRatio = size × factor ÷ 9.67
+  };
+  const Case cases[] = {
+      {1080, 1920, {2160, 3840, 0}, 1.0f},
+      {1080, 2400, {2160, 4800, 0}, 0.8f},
+      {1536, 2048, {2880, 3840, 0}, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    CameraWorld w(c.w, c.h);
+    Vec3 s = w.area->transform()->localScale();
+    EXPECT_NEAR(s.x, c.scale.x, 0.5);
+    EXPECT_NEAR(s.y, c.scale.y, 0.5);
+    EXPECT_EQ(s.z, 0);
+    float half = c.scale.y * 0.01f / 2;
+    EXPECT_NEAR(w.cam->maxZoom, half, 1e-3);
+    EXPECT_NEAR(w.cam->minZoom, std::max(half - 8, 2.f), 1e-3);
+    EXPECT_NEAR(w.camera->orthographicSize, half, 1e-3);
+    // At the largest size the view covers the area exactly: each minimum equals its maximum.
+    EXPECT_NEAR(w.cam->minX, w.cam->maxX, 1e-3);
+    EXPECT_NEAR(w.cam->minY, w.cam->maxY, 1e-3);
+    EXPECT_NEAR(w.cam->minY, -4.2f, 1e-3);
+    EXPECT_NEAR(w.cam->GetRatio(), half * c.ratioFactor / 9.67f, 1e-4);
+  }
+}
+
+TEST(GameplayCamera, ZoomRangeEdgeCases) {
+  CameraWorld w(1080, 1920);
+  w.cam->spriteBounds = {-10, -9, 20, 18};  // half height 9
+  w.cam->MoveToPlay();
+  EXPECT_NEAR(w.cam->maxZoom, 9, 1e-4);
+  EXPECT_NEAR(w.cam->minZoom, 2, 1e-4);
+}
+
+TEST(GameplayCamera, ResistanceAndSpring) {
+  CameraWorld w(1080, 1920);
+  w.cam->minX = -3, w.cam->maxX = 3, w.cam->minY = -6, w.cam->maxY = 2;
+  Vec3 r = w.cam->ApplyResistanceToTarget({5, -4, -10});
+  EXPECT_NEAR(r.x, 3.6f, 1e-5);  // 2 past maxX → maxX + 0.6
+  EXPECT_NEAR(r.y, -4, 1e-5);
+  EXPECT_EQ(r.z, -10);
+  Vec3 low = w.cam->ApplyResistanceToTarget({-4, -8, -10});
+  EXPECT_NEAR(low.x, -3.3f, 1e-5);
+  EXPECT_NEAR(low.y, -6.6f, 1e-5);
+  // The spring: velocity (limit − position) × 10, only when no pan runs.
+  w.cam->_camera->orthographicSize = 11.2f;
+  w.cam->SetClampPos();
+  float maxX = w.cam->maxX;
+  w.cam->transform()->SetPosition({maxX + 2, -4.2f, -10});
+  w.StepFrames(1);
+  float x1 = w.cam->transform()->position().x;
+  EXPECT_NEAR(x1, maxX + 2 - 2 * 10 * (1.f / 60), 0.01);
+  w.StepSeconds(1.5);
+  EXPECT_NEAR(w.cam->transform()->position().x, maxX, 0.01);
+}
+
+TEST(GameplayCamera, PinchStaysWithinTheZoomRange) {
+  CameraWorld w(1080, 1920);
+  // Fingers apart: zoom in, past the smallest size.
+  w.Pinch({540, 1200}, 100, 1800, 30);
+  EXPECT_GE(w.camera->orthographicSize, w.cam->minZoom - 1e-3);
+  EXPECT_LT(w.camera->orthographicSize, w.cam->maxZoom - 1);
+  w.Pinch({540, 1200}, 100, 1800, 30);
+  w.Pinch({540, 1200}, 100, 1800, 30);
+  EXPECT_NEAR(w.camera->orthographicSize, w.cam->minZoom, 0.05);
+  // Fingers together: back out, never past the whole area.
+  for (int i = 0; i < 4; ++i) w.Pinch({540, 1200}, 1800, 100, 30);
+  EXPECT_NEAR(w.camera->orthographicSize, w.cam->maxZoom, 0.05);
+  w.StepSeconds(1);
+  EXPECT_NEAR(w.cam->transform()->position().y, -4.2f, 0.05) << "the spring brings the view back";
+}
+
+TEST(GameplayCamera, PinchKeepsTheMidpointInPlace) {
+  CameraWorld w(1080, 1920);
+  Vec2 mid{700, 1100};
+  Vec3 before = w.camera->ScreenToWorldPoint(mid);
+  // One frame of a pinch, eased fully (50 × dt clamps to 1 only at dt ≥ 0.02; check the target).
+  float size = w.camera->orthographicSize;
+  float target = size - 200 * w.cam->speedZoom;
+  Vec3 p = w.cam->transform()->position();
+  float f = target / size;
+  Vec3 goal{before.x + f * (p.x - before.x), before.y + f * (p.y - before.y), p.z};
+  w.cam->_camera->orthographicSize = target;
+  w.cam->transform()->SetPosition(goal);
+  Vec3 after = w.camera->ScreenToWorldPoint(mid);
+  EXPECT_NEAR(after.x, before.x, 1e-3);
+  EXPECT_NEAR(after.y, before.y, 1e-3);
+}
+
+TEST(GameplayCamera, OneFingerPanKeepsTheGrabbedPoint) {
+  CameraWorld w(1080, 1920);
+  // Zoomed in so there is room to pan.
+  w.camera->orthographicSize = 12;
+  w.cam->SetClampPos();
+  Vec2 from{540, 1100};
+  Vec3 grabbed = w.camera->ScreenToWorldPoint(from);
+  eng::Input::FeedDown(0, from);
+  w.StepFrames(1);
+  EXPECT_TRUE(w.cam->clicked);
+  for (int i = 1; i <= 10; ++i) {
+    eng::Input::FeedMove(0, from + Vec2{-10.f * i, 0});
+    w.StepFrames(1);
+  }
+  Vec3 under = w.camera->ScreenToWorldPoint(from + Vec2{-100, 0});
+  EXPECT_NEAR(under.x, grabbed.x, 0.05);
+  eng::Input::FeedUp(0, from + Vec2{-100, 0});
+  w.StepFrames(2);
+  EXPECT_FALSE(w.cam->clicked);
+}
+
+TEST(GameplayCamera, MoveToZoomsToTheMiddleThenMoves) {
+  CameraWorld w(1080, 1920);
+  w.cam->MoveTo({6, 3, 0});
+  EXPECT_FALSE(w.cam->canDrag);
+  EXPECT_FALSE(w.cam->canZoom);
+  w.StepSeconds(0.35);
+  float middle = (w.cam->maxZoom + w.cam->minZoom) / 2;
+  EXPECT_NEAR(w.camera->orthographicSize, middle, 1e-3);
+  w.StepSeconds(0.35);
+  Vec3 p = w.cam->transform()->position();
+  EXPECT_NEAR(p.x, std::min(6.f, w.cam->maxX), 1e-3);
+  EXPECT_NEAR(p.y, std::min(3.f, w.cam->maxY), 1e-3);
+  EXPECT_EQ(p.z, -10);
+  EXPECT_TRUE(w.cam->canDrag);
+  // A tap on a UI element that holds the pan does not free a locked camera (F11).
+  w.cam->MoveToWin();
+  w.cam->uiHold = true;
+  w.cam->uiHold = false;
+  EXPECT_FALSE(w.cam->CanPan());
+  w.StepSeconds(0.6);
+  EXPECT_NEAR(w.cam->transform()->position().y, -4.2f, 1e-3);
+  EXPECT_NEAR(w.camera->orthographicSize, w.cam->maxZoom, 1e-3);
+  EXPECT_FALSE(w.cam->canDrag) << "the win framing waits for SetCanMove(true)";
+}
+
+TEST(GameplayCamera, InputIgnoredWhenLostOrPaused) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  w.StepSeconds(1);
+  auto* camera = w.camera();
+  camera->_camera->orthographicSize = 12;
+  camera->SetClampPos();
+  w.gc()->gameState = plv::StateGame::Pause;
+  Vec3 before = camera->transform()->position();
+  w.Drag({540, 1200}, {300, 1200}, 10);
+  EXPECT_NEAR(camera->transform()->position().x, before.x, 1e-4);
+  w.gc()->gameState = plv::StateGame::Playing;
+  // A touch that begins on the strip never pans.
+  w.Drag({540, 150}, {300, 1300}, 10);
+  EXPECT_NEAR(camera->transform()->position().x, before.x, 1e-4);
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Part 2.105: the timer's text and colours, star thresholds, the hint button's rules, the
+// hint's hand timeline, the wrong-mark threshold, the background and the preview.
+#include <gtest/gtest.h>
+
+#include "core/use_profile.h"
+#include "gameplay/gameplay_fixture.h"
+#include "platform/assets.h"
+#include "platform/log.h"
+#include "platform/tween.h"
+
+namespace {
+
+using namespace gptest;
+using plv::StateGame;
+using plv::UIGameController;
+using plv::UseProfile;
+
+TEST(GameplayHud, TimerTextAndColour) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  auto* hud = w.hud();
+  struct Case {
+    int t;
+    const char* text;
+    bool red;
+  };
+  const Case cases[] = {{600, "10:00", false}, {180, "03:00", false}, {65, "01:05", false},
+                        {6, "00:06", false},   {5, "00:05", true},    {4, "00:04", true},
+                        {0, "00:00", true},    {63, "01:03", false},  {-1, "00:00", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.t);
+    hud->SetTimeRemainText(c.t);
+    EXPECT_EQ(hud->timeRemainText->text, c.text);
+    EXPECT_EQ(hud->timeRemainText->color == (eng::Color{1, 0, 0, 1}), c.red);
+    if (!c.red) {
+      EXPECT_EQ(hud->timeRemainText->color, w.config->blueColor);
+    }
+  }
+  // The shake ends with the scale back at 1.
+  hud->SetTimeRemainText(3);
+  w.StepSeconds(0.5);
+  EXPECT_EQ(hud->timeRemainText->transform()->localScale(), eng::Vec3::One());
+}
+
+TEST(GameplayHud, StarThresholds) {
+  EXPECT_EQ(UIGameController::StarCount(0.0f), 0);
+  EXPECT_EQ(UIGameController::StarCount(0.29f), 0);
+  EXPECT_EQ(UIGameController::StarCount(0.3f), 1);
+  EXPECT_EQ(UIGameController::StarCount(0.6f), 2);
+  EXPECT_EQ(UIGameController::StarCount(0.79f), 2);
+  EXPECT_EQ(UIGameController::StarCount(0.8f), 3);
+  EXPECT_EQ(UIGameController::StarCount(1.0f), 3);
+}
+
+TEST(GameplayHud, HintButtonDecisions) {
+  struct Case {
+    bool showing, playing, empty, free;
+    int items, decision;
+  };
+  const Case cases[] = {
+      {true, true, false, true, 3, 0},    {false, false, false, true, 3, 0},
+      {false, true, true, true, 3, 0},    {false, true, false, true, 0, 1},
+      {false, true, false, false, 2, 2},  {false, true, false, false, 0, 3},
+      {false, true, false, false, -1, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(UIGameController::HintDecision(c.showing, c.playing, c.empty, c.free, c.items), c.decision);
+}
+
+TEST(GameplayHud, HintButtonChargesOrOpensThePopUp) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  auto* hud = w.hud();
+  EXPECT_FALSE(hud->moreHintObject->activeSelf() == false && UseProfile::HintItem() <= 0);
+  // No hint left: the pop-up, nothing charged, no hint.
+  hud->OnHintButtonClicked();
+  EXPECT_EQ(w.bridges.popups->moreHint, 1);
+  EXPECT_FALSE(w.gc()->isShowingHint);
+  // Two hints: one is taken and the badge follows the event.
+  UseProfile::SetHintItem(2);
+  EXPECT_EQ(hud->hintCountText->text, "2");
+  EXPECT_TRUE(hud->hintCountText->transform()->parent()->gameObject()->activeSelf());
+  EXPECT_FALSE(hud->moreHintObject->activeSelf());
+  hud->OnHintButtonClicked();
+  EXPECT_EQ(UseProfile::HintItem(), 1);
+  EXPECT_TRUE(w.gc()->isShowingHint);
+  // While it shows, the button does nothing.
+  hud->OnHintButtonClicked();
+  EXPECT_EQ(UseProfile::HintItem(), 1);
+  // Outside Playing it does nothing either.
+  w.StepSeconds(7);
+  w.gc()->PauseForPopUp();
+  hud->OnHintButtonClicked();
+  EXPECT_EQ(UseProfile::HintItem(), 1);
+  w.gc()->ResumeFromPopUp();
+}
+
+TEST(GameplayHud, LevelOneHintsAreFreeAndItsBadgeHidden) {
+  GameplayWorld w;
+  auto* hud = w.hud();
+  EXPECT_FALSE(hud->hintCountText->transform()->parent()->gameObject()->activeSelf());
+  EXPECT_FALSE(hud->moreHintObject->activeSelf());
+  w.StepSeconds(7);
+  hud->OnHintButtonClicked();
+  EXPECT_TRUE(w.gc()->isShowingHint);
+  EXPECT_EQ(UseProfile::HintItem(), 0);
+  EXPECT_EQ(w.bridges.popups->moreHint, 0);
+}
+
+TEST(GameplayHud, HintHandTimeline) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  UseProfile::SetHintItem(1);
+  auto* hud = w.hud();
+  plv::Piece* piece = w.strip()->GetOnePieceNotDone();
+  hud->OnHintButtonClicked();
+  // The strip scrolls (0.35 s delay + up to 1 s) before the hand starts; wait for it.
+  w.WaitUntil([&] { return hud->handTransform->gameObject()->activeSelf(); }, 120, "the hand");
+  EXPECT_TRUE(w.gc()->isShowingHint);
+  w.StepSeconds(0.6);
+  eng::Vec3 first = hud->handTransform->position();
+  w.StepSeconds(1.2);
+  eng::Vec3 target = eng::Camera::main()->WorldToScreenPoint(piece->objectTarget->transform()->position());
+  EXPECT_NEAR(hud->handTransform->position().x, target.x, 2.0);
+  EXPECT_NEAR(hud->handTransform->position().y, target.y, 2.0);
+  EXPECT_GT(std::fabs(first.y - target.y), 50) << "the hand started at the piece";
+  // The third pass frees the button (4 s); the blink starts at 6 s.
+  w.StepSeconds(2.3);
+  EXPECT_FALSE(w.gc()->isShowingHint);
+  EXPECT_TRUE(hud->handTransform->gameObject()->activeSelf());
+  w.StepSeconds(2.1);
+  EXPECT_FALSE(hud->handTransform->gameObject()->activeSelf());
+  eng::SpriteRenderer* glow = piece->objectTarget->Highlight();
+  EXPECT_TRUE(eng::Tweens::IsTweening(glow));
+  // A second hint on the same target does not stack a second endless blink (F13).
+  UseProfile::SetHintItem(1);
+  hud->OnHintButtonClicked();
+  w.StepSeconds(8);
+  EXPECT_EQ(eng::Tweens::Kill(glow), 1);
+}
+
+TEST(GameplayHud, DraggingTheHintedPieceEndsTheHintWithoutBlink) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  UseProfile::SetHintItem(1);
+  auto* hud = w.hud();
+  plv::Piece* piece = w.strip()->GetOnePieceNotDone();
+  hud->OnHintButtonClicked();
+  w.WaitUntil([&] { return hud->handTransform->gameObject()->activeSelf(); }, 120, "the hand");
+  w.WaitUntil([&] { return w.camera()->canDrag; }, 120, "the hint's camera move");
+  ASSERT_TRUE(w.DragPieceTo(piece, piece->objectTarget->transform()->position()));
+  EXPECT_TRUE(piece->isDone);
+  w.StepSeconds(2.1);
+  EXPECT_FALSE(w.gc()->isShowingHint);
+  EXPECT_FALSE(hud->handTransform->gameObject()->activeSelf());
+  EXPECT_FALSE(eng::Tweens::IsTweening(piece->objectTarget->Highlight()));
+}
+
+TEST(GameplayHud, WrongMarkOnlyAboveTheStrip) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  auto* hud = w.hud();
+  float top = hud->GetTopScroll();
+  // The marker is 300 reference pixels above the bottom: its world y through the camera.
+  eng::Vec3 marker = eng::Camera::main()->ScreenToWorldPoint({540, 300});
+  EXPECT_NEAR(top, marker.y, 0.05);
+  hud->SpawnWrongImage({0, top, 0});
+  EXPECT_FALSE(w.Find("WrongImage"));
+  hud->SpawnWrongImage({0, top + 0.01f, 0});
+  EXPECT_TRUE(w.Find("WrongImage"));
+}
+
+TEST(GameplayHud, BackgroundLoadsAndAFailureKeepsTheTemplates) {
+  {
+    SceneOptions o;
+    o.levelId = 3;
+    GameplayWorld w(o);
+    EXPECT_TRUE(w.hud()->backgroundLoaded);
+    EXPECT_NE(w.hud()->backgroundImage->sprite->texture->path.find("background_2"), std::string::npos);
+  }
+  {
+    eng::LogCapture log;
+    SceneOptions o;
+    o.levelId = 3;
+    o.beforeScene = [] { eng::AssetStore::SetTestFailure("Background/background_2.png", "disk on fire"); };
+    GameplayWorld w(o);
+    EXPECT_FALSE(w.hud()->backgroundLoaded);
+    EXPECT_TRUE(w.hud()->backgroundImage->sprite) << "the template's background stays";
+    EXPECT_TRUE(log.Contains("Failed to load sprite: Background/background_2.png\nError: disk on fire"));
+    EXPECT_EQ(w.gc()->gameState, StateGame::Playing) << "the level still starts";
+  }
+}
+
+TEST(GameplayHud, StarsFlyInOnPlacementsAndEveryReachedStarShows) {
+  SceneOptions o;
+  o.levelId = 1;  // 6 stickers: 2 placements reach 1 star, 4 reach 2, 5 reach 3
+  GameplayWorld w(o);
+  auto* hud = w.hud();
+  for (int placed = 1; placed <= 5; ++placed) {
+    w.strip()->CompleteOnePiece();
+    w.StepSeconds(1.1);
+  }
+  w.StepSeconds(3);
+  EXPECT_EQ(hud->currentStar, 3);
+  EXPECT_TRUE(hud->star1->activeSelf());
+  EXPECT_TRUE(hud->star2->activeSelf());
+  EXPECT_TRUE(hud->star3->activeSelf());
+  EXPECT_NEAR(hud->levelProcessImage->fillAmount, 5.f / 6, 1e-3);
+}
+
+TEST(GameplayHud, AJumpOfTwoStarsShowsBoth) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  auto* hud = w.hud();
+  // A jump from 0 straight to 0.7 (two stars) with the target of a placement.
+  hud->SetLevelProcess(false, 0.7f, w.level()->AllTargets()[0]);
+  w.StepSeconds(3);
+  EXPECT_TRUE(hud->star1->activeSelf());
+  EXPECT_TRUE(hud->star2->activeSelf());
+  EXPECT_FALSE(hud->star3->activeSelf());
+}
+
+}  // namespace
