@@ -73,14 +73,14 @@ void ConfirmBox::SetTexts(const std::string& str, const std::string& message, Ac
 void ConfirmBox::AddMessageYesNo(const std::string& str, const std::string& message, Action actionYes,
                                  Action actionNo, const std::string& stringYes, const std::string& stringNo) {
   SetTexts(str, message, std::move(actionYes));
-  if (auto* t = textYes.get()) t->SetText(stringYes.empty() ? "Yes" : stringYes);
+  if (auto* t = textYes.get()) t->SetText(stringYes.empty() ? eng::Localization::Get("s_yes") : stringYes);
   SetShown(noBtn, true);
   eng::Ref<ConfirmBox> self(this);
   ReplaceListener(noBtn, [self, actionNo] {
     if (auto* c = self.get()) c->Close();
     if (actionNo) actionNo();
   });
-  if (auto* t = textNo.get()) t->SetText(stringNo.empty() ? "No" : stringNo);
+  if (auto* t = textNo.get()) t->SetText(stringNo.empty() ? eng::Localization::Get("s_no") : stringNo);
   SetShown(closeBtn, false);
 }
 
