@@ -258,6 +258,7 @@ void UIGameController::SetLevelProcess(bool fromData, float value, ObjectTarget*
           if (auto* praise = word->GetComponent<PraiseWord>()) {
             if (!praise->skins.empty())
               praise->SetSkin(praise->skins[eng::Random::Range(0, static_cast<int>(praise->skins.size()))]);
+            praise->KeepOnScreen();
             praise->Play();
           }
         }
@@ -544,6 +545,19 @@ void PraiseWord::SetSkin(const std::string& key) {
   if (t) t->SetText(eng::Localization::Get(key));
 }
 
+void PraiseWord::KeepOnScreen() {
+  // A word over a sticker at the picture's edge would be cut by the screen's edge.
+  eng::Text* t = text ? text.get() : GetComponentInChildren<eng::Text>();
+  eng::RectTransform* rt = gameObject()->rectTransform();
+  if (!t || !rt) return;
+  float scale = rt->lossyScale().x;
+  float half = std::min(t->PreferredSize().x, rt->size().x) * 0.5f * scale + 12 * scale;
+  Vec2 screen = eng::Engine::ScreenSize();
+  Vec3 p = rt->position();
+  if (screen.x > 2 * half) p.x = std::clamp(p.x, half, screen.x - half);
+  rt->SetPosition(p);
+}
+
 void PraiseWord::Play() {
   eng::Transform* t = transform();
   eng::Tweens::Kill(t);
@@ -590,7 +604,11 @@ void ScreenMessage::Show(const std::string& message, float seconds) {
 }
 
 void ScreenMessage::Update() {
-  secondsLeft -= eng::Time::unscaledDeltaTime();
+  // It counts down once the way home is over: the loading panel of the change back takes
+  // several seconds, and the message is meant for the home screen.
+  auto* panel = LoadingPanel::Instance();
+  if (!panel || !(panel->IsChanging() || panel->IsBlockingInput()))
+    secondsLeft -= eng::Time::unscaledDeltaTime();
   if (auto* group = GetComponent<eng::CanvasGroup>()) group->alpha = eng::Mathf::Clamp01(secondsLeft / 0.5f);
   if (secondsLeft <= 0) eng::Destroy(gameObject());
 }

@@ -103,6 +103,7 @@ class PraiseWord : public eng::Component {
   std::vector<std::string> skins;
   eng::Ref<eng::Text> text;
   void SetSkin(const std::string& key);
+  void KeepOnScreen();
   void Play();
   void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
 };

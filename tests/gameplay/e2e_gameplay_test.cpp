@@ -71,6 +71,14 @@ TEST(GameplayEndToEnd, PlayLevelOneToAWinThenLoseOnTime) {
       game.StepSeconds(0.45);
       game.SaveScreenshot("gameplay_04_peel_midway");
       peelShot = true;
+      // The first placement of level 1 brings the zoom tutorial.
+      game.StepSeconds(1.0);
+      game.SaveScreenshot("gameplay_07_zoom_tutorial");
+    }
+    if (n == 2) {
+      // The second placement reaches the first star: flash, praise word and the star's flight.
+      game.StepSeconds(1.15);
+      game.SaveScreenshot("gameplay_08_praise_and_star");
     }
   });
   (void)heldShot;
@@ -80,6 +88,8 @@ TEST(GameplayEndToEnd, PlayLevelOneToAWinThenLoseOnTime) {
   game.StepSeconds(2.2);
   game.SaveScreenshot("gameplay_05_win_sequence");
   game.WaitUntil([&] { return hud->nextOnWinButton->gameObject()->activeSelf(); }, 240, "the next button");
+  game.StepSeconds(0.5);
+  game.SaveScreenshot("gameplay_09_next_button");
   EXPECT_EQ(UseProfile::GetLevelUnlockStatus(1), LevelStatus::Completed);
   EXPECT_EQ(UseProfile::GetLevelUnlockStatus(2), LevelStatus::Unlock);
 
@@ -99,6 +109,21 @@ TEST(GameplayEndToEnd, PlayLevelOneToAWinThenLoseOnTime) {
   game.StepSeconds(1);
   EXPECT_EQ(UseProfile::GetLevelUnlockStatus(2), LevelStatus::Unlock) << "a loss changes no status";
   EXPECT_FALSE(UseProfile::GetLogEndLevel(2));
+  game.SaveScreenshot("gameplay_10_time_out");
+
+  // A level that fails validation goes home through the loading panel, with a message.
+  auto* config = plv::GameConfig::Instance();
+  plv::LevelData broken = CatalogueEntry(3);
+  broken.totalSticker += 1;
+  game.WaitUntil([] { return !plv::LoadingPanel::Instance()->IsChanging(); }, 600, "the panel is free");
+  config->currentLevelData = broken;
+  plv::LoadingPanel::Instance()->GotoScene("GameplayScene", nullptr);
+  ASSERT_TRUE(
+      game.WaitUntil([] { return InScene("HomeScene") && !plv::LoadingPanel::Instance()->IsChanging(); },
+                     1200, "back home"));
+  EXPECT_TRUE(game.Find("ScreenMessage"));
+  game.StepSeconds(0.5);
+  game.SaveScreenshot("gameplay_11_level_refused");
 }
 
 TEST(GameplayEndToEnd, HeldPieceAndPreviewScreenshots) {
@@ -119,6 +144,10 @@ TEST(GameplayEndToEnd, HeldPieceAndPreviewScreenshots) {
   DragPieceTo(game, piece, {target.x + 0.3f, target.y + 1.0f, 0}, 0,
               [&] { game.SaveScreenshot("gameplay_03_piece_held"); });
   game.StepSeconds(2);
+  // 15 s of play without a placement: the idle prompt points at the hint button.
+  game.StepSeconds(16);
+  EXPECT_TRUE(plv::GamePlayController::Instance()->tutHintController->hintObject->activeSelf());
+  game.SaveScreenshot("gameplay_12_idle_prompt");
 
   // The finished picture of a level as the preview shows it.
   OpenLevel(game, 4, true);
