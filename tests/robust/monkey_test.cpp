@@ -151,6 +151,15 @@ class Monkey {
   void Gesture() {
     const int roll = Between(0, 99);
     Vec2 s = eng::Engine::ScreenSize();
+    // In a running level, a purposeful move now and then, so levels get won and the win
+    // screens get their turn.
+    auto* gc = plv::GamePlayController::Instance();
+    if (gc && gc->gameState == plv::StateGame::Playing && Between(0, 99) < 20)
+      if (auto* piece = robust::PlayDriver::NextPiece()) {
+        ++counts["piece"];
+        play.PlacePiece(piece);
+        return;
+      }
     if (roll < 30) {
       ++counts["button"];
       if (auto* b = AnyButton()) {
@@ -169,24 +178,16 @@ class Monkey {
     } else if (roll < 80) {
       ++counts["pinch"];
       play.Pinch(AnyPoint(), Uniform(20, s.x), Uniform(20, s.x), Between(2, 12));
-    } else if (roll < 86) {
+    } else if (roll < 88) {
       ++counts["long press"];
       play.LongPress(AnyPoint(), Between(20, 90));
-    } else if (roll < 95) {
-      // A purposeful move now and then, so levels get won and the win screens get their turn.
-      ++counts["piece"];
-      if (auto* piece = robust::PlayDriver::NextPiece()) {
-        play.PlacePiece(piece);
-      } else {
-        play.Tap(AnyPoint());
-      }
     } else if (roll < 99) {
       ++counts["wait"];
-      play.Frames(Between(1, 120));
+      play.Frames(Between(1, 60));
     } else {
       // Hands off for a while: count-downs run out, ads finish, timers fire.
       ++counts["long wait"];
-      play.Frames(Between(60 * 5, 60 * 45));
+      play.Frames(Between(60 * 5, 60 * 80));
     }
   }
 
