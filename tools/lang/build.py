@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Builds the 16 language files of Part 1.107 and docs/strings.md from the master table.
+"""Builds the 16 language files and docs/strings.md from the master table.
 
     /usr/bin/python3 tools/lang/build.py          # writes assets/Localization/*.csv and docs/strings.md
     /usr/bin/python3 tools/lang/build.py --check  # exit 1 if a committed file differs from what it would write
@@ -8,7 +8,7 @@ Master table: tools/lang/strings.json, key -> {language name -> text}, every key
 Usage notes: tools/lang/usage.json, key -> {"section", "where"} (only for docs/strings.md).
 Level names: tools/lang/level_names.json (level -> key, scene, English name).
 
-File layout (Part 1.107, binding): UTF-8 without a byte-order mark, one record per line ended by a line
+File layout (binding): UTF-8 without a byte-order mark, one record per line ended by a line
 feed; the header is "Keys," + the language name; then one "key,text" row per key in the master's order.
 A cell is quoted when it holds a comma, a double quote, or starts or ends with a space; inside quotes a
 double quote is doubled. A line break inside a text is written as the two characters backslash and n,
@@ -24,14 +24,14 @@ OUT_DIR = os.path.join(ROOT, "assets", "Localization")
 DOC = os.path.join(ROOT, "docs", "strings.md")
 OTHER_LEVEL_NAMES = os.path.join(ROOT, "tools", "levels", "level_names.json")
 
-# Part 1.107 SupportedLanguage, in its order. Unknown is Hindi (Devanagari).
+# SupportedLanguage, in its order. Unknown is Hindi (Devanagari).
 LANGUAGES = ["English", "Arabic", "Chinese", "French", "German", "Indonesian", "Italian", "Japanese",
              "Korean", "Portuguese", "Russian", "Spanish", "Thai", "Turkish", "Vietnamese", "Unknown"]
 KEY_HEADING = "Keys"
 
 
 def file_name(language):
-    """Resource name of Part 1.107: "Localization" for English, "Localization-" + name otherwise."""
+    """Resource name: "Localization" for English, "Localization-" + name otherwise."""
     return "Localization" if language == "English" else "Localization-" + language
 
 
@@ -87,7 +87,7 @@ def render_doc(strings, usage):
     w("## Files")
     w("")
     w("`assets/Localization/Localization.csv` (English) and `assets/Localization/Localization-<Name>.csv`")
-    w("for " + ", ".join(LANGUAGES[1:]) + " (Part 1.107; `Unknown` is Hindi in Devanagari).")
+    w("for " + ", ".join(LANGUAGES[1:]) + " (`Unknown` is Hindi in Devanagari).")
     w("Each file has the header `Keys,<Name>` and one `key,text` row per key, in the same order in")
     w("every file; every file has every key and no empty text. The loader maps a language name to its")
     w("resource with `LocalizeService.LoadFunction` (\"English\" -> \"Localization\", other -> \"Localization-\" + name).")
@@ -98,10 +98,10 @@ def render_doc(strings, usage):
     w("  in capitals, `UILocalizeFirstUpper` for sentence case, the plain widget otherwise). The English")
     w("  texts are written in title case for titles and buttons and in sentence case for messages, so the")
     w("  plain widget is right almost everywhere.")
-    w("- `s_level` is a bare word: the HUD title is the text of `s_level` + \" \" + `showId` (Part 2.105);")
+    w("- `s_level` is a bare word: the HUD title is the text of `s_level` + \" \" + `showId`;")
     w("  a cell or preview may use `UILocalizeWithNumber` with `s_level` and the number. `s_version` works the")
     w("  same way with the version name.")
-    w("- The language names are keyed by the language's own name (`English` ... `Vietnamese`, Part 3.106).")
+    w("- The language names are keyed by the language's own name (`English` ... `Vietnamese`).")
     w("  There is no `Unknown` key: the settings pop-up and the language box show the literal \"Hindi\" for it.")
     w("- Level names: `LevelData.name` of catalogue entry k (shown number k + 1) is `s_level_name_<k + 1>`;")
     w("  `tools/lang/level_names.json` lists each level's key, English name and scene.")

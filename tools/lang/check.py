@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Checks the 16 language files of Part 1.107 (standard library only).
+"""Checks the 16 language files (standard library only).
 
     /usr/bin/python3 tools/lang/check.py [DIR]     # DIR defaults to assets/Localization
 
-For each file it reads the bytes with the reader of Part 1.107 (below) and checks:
+For each file it reads the bytes with the reader (below) and checks:
 - the file exists under its resource name, is UTF-8 without a byte-order mark, and ends with a line feed;
 - the header has exactly two cells, the second being the file's language name;
 - every record has a key and exactly one text, no key repeats, no quoted cell is left open, and every
@@ -57,7 +57,7 @@ SAME_OK = {
 
 
 def read_records(data):
-    """The reader of Part 1.107 on bytes. Returns (records, problems)."""
+    """The reader on bytes. Returns (records, problems)."""
     records, problems = [], []
     n, pos, lineno = len(data), 0, 0
 
@@ -215,7 +215,7 @@ def check_file(path, language, english=None, master=None):
 
 
 def self_test():
-    """The reader's edge cases of Part 1.107, so that a change to it cannot pass unnoticed."""
+    """The reader's edge cases, so that a change to it cannot pass unnoticed."""
     def texts(data):
         return [[c.decode("utf-8") for c in cells] for _, cells in read_records(data)[0]]
     assert texts(b"Keys,English\r\nk1,\"a,b \"\"c\"\"\"\n\n") == [["Keys", "English"], ["k1", 'a,b "c"']]

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Makes every sound of the game (Part 1.106) with sox and encodes it as Ogg Vorbis (quality 3) under
+# Makes every sound of the game with sox and encodes it as Ogg Vorbis (quality 3) under
 # assets/Sounds/. Everything is synthesised here (tones with envelopes, plucked strings, filtered noise):
 # no third-party recording is used.
 #
@@ -10,7 +10,7 @@
 # versions: sox runs with -R (fixed random seed for noise and dither) and oggenc with a fixed serial.
 # Loudness, measured K-weighted (see kpk): every effect and jingle is scaled so that its loudest 50 ms
 # sits at -16 dBFS, the music so that its whole-file RMS sits at -20 dBFS (it also plays
-# at 0.3 volume, Part 1.106); no file peaks above -1.5 dBFS before encoding (a transient-heavy sound
+# at 0.3 volume); no file peaks above -1.5 dBFS before encoding (a transient-heavy sound
 # whose peak reaches that first stays a little below its target; the report shows it).
 # The music loop is rendered three times through the reverb and the middle copy is kept, so its start
 # already holds the tail of its own end: it loops without a click or a gap.
