@@ -13,8 +13,10 @@
 
 #include "core/date_time.h"
 #include "core/game_config.h"
+#include "core/music_manager.h"
 #include "core/use_profile.h"
 #include "e2e/tour_support.h"
+#include "platform/audio.h"
 #include "platform/localization.h"
 #include "platform/sdk/sdks.h"
 #include "platform/sdk/settings.h"
@@ -76,14 +78,25 @@ void FreshServices() {
   eng::sdk::ReloadSettings();
 }
 
+float Volume(eng::Ref<eng::AudioSource> plv::MusicManager::*source) {
+  auto* music = plv::MusicManager::Current();
+  auto* audio = music ? (music->*source).get() : nullptr;
+  return audio ? audio->volume() : -1.f;
+}
+
 struct Switch {
   const char* row;  // the settings pop-up's row
   const char* key;  // where the profile keeps it
   bool (*value)();
+  bool (*heard)(bool on);  // the sound or the haptics follow it
 };
-const Switch kSwitches[] = {{"Music", "ONOFF_MUSIC", &UseProfile::OnMusic},
-                            {"Sound", "ONOFF_SOUND", &UseProfile::OnSound},
-                            {"Vibration", "ONOFF_VIBRATION", &UseProfile::OnVibration}};
+const Switch kSwitches[] = {
+    {"Music", "ONOFF_MUSIC", &UseProfile::OnMusic,
+     [](bool on) { return Volume(&plv::MusicManager::musicSource) == (on ? plv::MusicManager::kMusicOnVolume : 0.f); }},
+    {"Sound", "ONOFF_SOUND", &UseProfile::OnSound,
+     [](bool on) { return Volume(&plv::MusicManager::effectSource) == (on ? plv::MusicManager::kSoundOnVolume : 0.f); }},
+    {"Vibration", "ONOFF_VIBRATION", &UseProfile::OnVibration,
+     [](bool on) { return plv::MusicManager::HapticsActive() == on; }}};
 
 TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
   tour::Shots shots;
@@ -144,6 +157,8 @@ TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
       }
     }
     EXPECT_EQ(placed, total);
+    RecordProperty("level1_pieces", placed);
+    RecordProperty("level1_strip_swipes", swipes);
     // Level 1's strip is wider than the screen: reaching its far end scrolls it.
     EXPECT_GT(swipes, 0);
     EXPECT_GT(scrolled, 1.f);
@@ -215,6 +230,7 @@ TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
         ASSERT_TRUE(player.TapWhenReady(toggle));
         EXPECT_EQ(s.value(), on) << s.row;
         EXPECT_EQ(eng::Store::Get().GetInt(s.key, -1), on ? 1 : 0) << s.key;
+        EXPECT_TRUE(s.heard(on)) << s.row << (on ? " on" : " off");
         EXPECT_EQ(game.Find(toggle + "/On") != nullptr, on) << s.row;
         EXPECT_EQ(game.Find(toggle + "/Off") != nullptr, !on) << s.row;
       }
@@ -355,9 +371,11 @@ TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
     // The daily gift comes once a calendar day: a run across midnight may bring the next one.
     int gift = plv::DateTime::Now().Date().ticks == dayAtExit ? 0 : plv::UIHomeController::kDailyHints;
     EXPECT_EQ(UseProfile::HintItem(), hintsAtExit + gift);
-    EXPECT_FALSE(UseProfile::OnMusic());
-    EXPECT_TRUE(UseProfile::OnSound());
-    EXPECT_TRUE(UseProfile::OnVibration());
+    for (const auto& s : kSwitches) {
+      bool on = std::string(s.row) != "Music";
+      EXPECT_EQ(s.value(), on) << s.row;
+      EXPECT_TRUE(s.heard(on)) << s.row << (on ? " on" : " off") << " after the second start";
+    }
     EXPECT_EQ(eng::Localization::CurrentLanguage(), "English");
     EXPECT_EQ(TextAt(game, "Canvas/SafeArea/Title/Text"), englishTitle);
     // The settings pop-up shows the same switches.
