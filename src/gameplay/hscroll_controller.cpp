@@ -135,6 +135,8 @@ void Piece::ApplyOutlineFit() {
 }
 
 void Piece::OnPointerDown(eng::PointerEventData&) {
+  // A placed piece still flying to its target can be under a finger: it is no strip piece now.
+  if (isDone) return;
   if (auto* strip = controller.get()) strip->currentClickScroll.Reset(this);
 }
 
@@ -157,7 +159,7 @@ Vec3 Piece::WorldPosition() const {
 
 void Piece::ActivePieceDrag(bool isActive) {
   HScrollController* strip = controller.get();
-  if (!isActive || !strip || !strip->canDrag) return;
+  if (!isActive || !strip || !strip->canDrag || isDone || isDragging) return;
   if (auto* hud = Hud())
     if (auto* tweezers = hud->tweezersController.get()) tweezers->SetInPiece(this);
   if (auto* drag = strip->parentDrag.get()) transform()->SetParent(drag, true);
