@@ -35,7 +35,8 @@ eng::Routine StartActionRealTime(Action action, float time) {
 }
 
 eng::Routine StartAction(Action action, Condition condition) {
-  co_await eng::WaitUntil(condition);
+  eng::WaitUntil met(condition);  // named: see routine.h on temporaries in co_await
+  co_await met;
   action();
 }
 

@@ -154,7 +154,10 @@ eng::Routine LoadingPanel::ChangeSequence(std::string scene, std::function<void(
 void LoadingPanel::ActiveScene(std::function<void()> action) { StartRoutine(HandOff(std::move(action), generation)); }
 
 eng::Routine LoadingPanel::HandOff(std::function<void()> action, int gen) {
-  if (!isLoad) co_await eng::WaitUntil([this] { return isLoad; });
+  if (!isLoad) {
+    eng::WaitUntil loaded([this] { return isLoad; });  // named: see routine.h
+    co_await loaded;
+  }
   ServicesBridge::Ads().HideMRec();
   bool first = !isShowOpen;
   eng::Ref<LoadingPanel> self(this);

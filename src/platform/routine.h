@@ -9,6 +9,12 @@
 // waiting routines once a frame, after every Update and before LateUpdate. A routine stops
 // (its frame is destroyed, locals released) when its owner is disabled or destroyed, or on
 // StopRoutine. A routine may co_await another Routine: it resumes when the inner one ends.
+//
+// Name a waitable that holds anything with a destructor (a WaitUntil with a capturing lambda,
+// an inner Routine) before awaiting it: GCC 12 destroys such a temporary inside a co_await
+// expression twice, which frees what its captures share.
+//   eng::WaitUntil loaded([answer] { return answer->done; });
+//   co_await loaded;
 #pragma once
 #include <coroutine>
 #include <functional>

@@ -275,7 +275,9 @@ eng::Routine GetBoxRoutine(eng::Ref<BaseBox> instance, std::function<void(BaseBo
       answer->result = r;
       answer->done = true;
     });
-    co_await eng::WaitUntil([answer] { return answer->done; });
+    // Named first: GCC 12 destroys a temporary inside a co_await expression twice.
+    eng::WaitUntil loaded([answer] { return answer->done; });
+    co_await loaded;
     const eng::AssetResult& result = answer->result;
     if (!result.ok || !result.templ) {
       eng::Log::Error("BoxController: the box \"" + path + "\" could not be loaded: " + result.error);
