@@ -1,4 +1,4 @@
-// The gameplay camera (Part 2.104): a play area sized to the screen bounds the view; one finger
+// The gameplay camera: a play area sized to the screen bounds the view; one finger
 // pans with a rubber band past the limits and a spring back, two fingers pinch-zoom about their
 // midpoint; the hint and the win framing move it by tweens.
 #pragma once
@@ -32,7 +32,7 @@ class CameraController : public eng::Component {
 
   // Holds that UI elements put on the one-finger pan, apart from the tween lock (canDrag), so a
   // tap on a button or a strip drag can never unlock a pan that a hint move or the win
-  // framing holds (analysis F11).
+  // framing holds.
   bool uiHold = false;     // IPointerHandlerCamera: an element carrying it is pressed
   bool stripHold = false;  // a drag on the strip is running
   bool CanPan() const { return canDrag && !uiHold && !stripHold; }
@@ -47,7 +47,7 @@ class CameraController : public eng::Component {
   void MoveToWin();
   void SetCanMove(bool canMove);
 
-  // The play area's local scale for a screen ratio (width ÷ height), Part 2.104 set-up step 2.
+  // The play area's local scale for a screen ratio (width ÷ height).
   static eng::Vec3 AreaScaleFor(float screenRatio);
   // Screen size in pixels as the camera reads it.
   static eng::Vec2 ScreenSize();

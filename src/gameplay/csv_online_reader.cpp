@@ -270,7 +270,7 @@ void GetTypeLevel::LoadData(const std::string& dataID) {
 }
 
 void GetTypeLevel::Soft() {
-  // As Part 2.107 has it, every load appends to what earlier loads left.
+  // Every load appends to what earlier loads left, as authors expect of the scanner.
   for (auto& s : lsScanLevels) {
     lsLevelType.boomLevel.push_back(s.boomLevel);
     lsLevelType.cageLevel.push_back(s.CageLevel);

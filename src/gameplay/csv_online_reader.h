@@ -1,4 +1,4 @@
-// The spreadsheet CSV reader and the level-kind scanner (Part 2.107). Authoring only: play
+// The spreadsheet CSV reader and the level-kind scanner. Authoring only: play
 // never calls them.
 //
 // Differences from the Part, decided for the port: the download has a time limit, checks the

@@ -87,8 +87,8 @@ bool GamePlayController::BeginInit(const std::shared_ptr<InitState>& state) {
   }
   state->level = *data;
   state->key = LevelKey(data->id);
-  // InitLevel: a replayed level counts as not completed until it is won again (kept as
-  // Part 2.102 specifies).
+  // InitLevel: a replayed level counts as not completed until it is won again (kept so:
+  // a replay must be won again).
   if (UseProfile::GetLevelUnlockStatus(data->showId) == LevelStatus::Completed && !IsPreview())
     UseProfile::SetLevelUnlockStatus(data->showId, LevelStatus::Unlock);
   eng::AssetStore::LoadAsync(state->key, [state](const eng::AssetResult& r) {
@@ -133,7 +133,7 @@ bool GamePlayController::PlaceLevel(const std::shared_ptr<InitState>& state) {
 }
 
 void GamePlayController::FinishInit(const std::shared_ptr<InitState>& state) {
-  // A play time of 0 or less would lose at the first tick (analysis F8).
+  // A play time of 0 or less would lose at the first tick.
   timeRemain = state->level.playTime > 0 ? state->level.playTime : 180;
   if (auto* hud = uiGameController.get()) hud->SetTimeRemainText(timeRemain);
   eng::Ref<GamePlayController> self(this);
@@ -179,7 +179,7 @@ void GamePlayController::Refuse(const std::string& key, const std::string& reaso
 }
 
 void GamePlayController::StartCountDown() {
-  // Never two ticks a second: the running repeat is cancelled first (analysis F6).
+  // Never two ticks a second: the running repeat is cancelled first.
   CancelInvoke(kCountDown);
   eng::Ref<GamePlayController> self(this);
   InvokeRepeating(
@@ -226,7 +226,7 @@ void GamePlayController::PauseForPopUp() {
 }
 
 void GamePlayController::ResumeFromPopUp() {
-  // A pop-up that closes after a win does not set Playing again (decided for Part 2.102).
+  // A pop-up that closes after a win does not set Playing again (a won level stays won).
   if (won || gameState == StateGame::Win) return;
   if (gameState == StateGame::Pause) gameState = StateGame::Playing;
 }
@@ -300,7 +300,7 @@ void GamePlayController::WinGame() {
 void GamePlayController::ShowWinEffect() { StartRoutine(WinSequence()); }
 
 eng::Routine GamePlayController::WinSequence() {
-  // Owned by this component: the waits end with the scene (analysis F7).
+  // Owned by this component: the waits end with the scene.
   if (auto* cam = cameraController.get()) cam->MoveToWin();
   if (auto* hud = uiGameController.get())
     if (auto* group = hud->contentCanvasGroup.get()) eng::Tweens::Fade(group, 0, 0.5f);

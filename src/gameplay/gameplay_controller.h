@@ -1,4 +1,4 @@
-// The gameplay controller (Part 2.102): loads the level chosen in the run-time settings record,
+// The gameplay controller: loads the level chosen in the run-time settings record,
 // waits for the HUD, runs the count-down and the play states, the hint, the win with its stored
 // statuses and sequence, the loss, and the two tutorials.
 #pragma once
@@ -36,7 +36,7 @@ class GamePlayController : public Singleton<GamePlayController> {
   bool showZoomTut = false;
 
   // The last remaining piece has been accepted: the count-down changes nothing from here on
-  // (analysis F2, decided: a player who has placed everything cannot lose).
+  // (a player who has placed everything cannot lose).
   bool winPending = false;
   bool won = false;  // WinGame has run
   // Set when the level could not be loaded or failed validation.
@@ -56,7 +56,7 @@ class GamePlayController : public Singleton<GamePlayController> {
   void LoseGame();
   void CheckAndShowZoomTut();
 
-  // For the in-level pop-ups (Part 3.105): Pause while one is open, Playing again when it
+  // For the in-level pop-ups: Pause while one is open, Playing again when it
   // closes, unless the level was won or is winning meanwhile.
   void PauseForPopUp();
   void ResumeFromPopUp();

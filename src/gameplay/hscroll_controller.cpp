@@ -43,7 +43,7 @@ void SetBlockRaycast(bool on) {
   if (auto* hud = Hud())
     if (auto* block = hud->blockRaycast.get()) block->SetActive(on);
 }
-// The pixels that the 300-pixel follow offset and other screen distances of Part 2.103 mean
+// The pixels that the 300-pixel follow offset and other screen distances mean
 // on this screen: they are pixels of the 1080x1920 reference, so the finger clearance looks
 // the same on every screen size.
 float ReferencePixel() {
@@ -118,7 +118,7 @@ void Piece::Init(HScrollController* strip) {
     rt->SetLocalScale(1);
     hasOutlineFit = true;
   } else if (outline) {
-    // No outline picture: the piece goes without one (analysis F9).
+    // No outline picture: the piece goes without one.
     outline->gameObject()->SetActive(false);
     hasOutlineFit = false;
   }
@@ -300,7 +300,7 @@ void TweezersController::Awake() {
 }
 
 Vec2 TweezersController::Offsets(Vec2 t, Vec2 s) {
-  // Part 2.103 gives a = t.x/4 + (s.x − t.x)/2, b = t.y/4 + (s.y − t.y)/2: the upper-left
+  // The tips' formula is a = t.x/4 + (s.x − t.x)/2, b = t.y/4 + (s.y − t.y)/2: the upper-left
   // quarter point of a picture anchored at its rectangle's upper-left corner. Our pictures sit
   // centred in the piece's rectangle (so the piece's centre is the sticker's, which the drop
   // test measures), and the same quarter point is then (−t.x/4, t.y/4) from the centre.
@@ -618,7 +618,7 @@ void HScrollController::MoveContentScr(int param, std::function<void()> callback
   int c = ScrollCase(x, W, V);
   float target = ScrollTarget(c, x, W, left, spacing, cellWidth);
   // The strip's scroll view is clamped: a target past the content's end (the far cases of
-  // Part 2.103 can reach −|W|) would leave the strip empty while a piece is held, when the
+  // the scroll rule can reach −|W|) would leave the strip empty while a piece is held, when the
   // scroll view is off and cannot pull it back.
   target = std::clamp(target, std::min(0.f, V - W), 0.f);
   if (auto* s = scroll.get()) s->StopMovement();
@@ -662,7 +662,7 @@ void HScrollController::Update() {
       piece->canBeDragged = piece->isDragging = false;
       piece->ReturnPieceToScroll();
       if (auto* s = scroll.get()) s->SetEnabled(true);
-      // Wrong feedback only for a real miss while playing (analysis F10).
+      // Wrong feedback only for a real miss while playing.
       auto* gc = Controller();
       bool playing = !gc || gc->gameState == StateGame::Playing;
       if (playing)

@@ -1,4 +1,4 @@
-// The piece strip and dragging (Part 2.103): one piece per open target in random order, lifted
+// The piece strip and dragging: one piece per open target in random order, lifted
 // with the tweezers by an upward drag, following a point above the finger, placed within 1.5
 // world units of its target or sent back with the wrong mark.
 //
@@ -47,7 +47,7 @@ class Piece : public eng::Component, public eng::IPointerDownHandler {
   // The strip slot size c and the picture size (pw, ph) for a sticker of w × h world units.
   static float SlotSize(float w, float h);
   static eng::Vec2 PictureSize(float w, float h);
-  // The outline's size for the picture size, Part 2.103 rule 2.3.
+  // The outline's size for the picture size.
   static eng::Vec2 OutlineSize(float w, float h, float ow, float oh, eng::Vec2 picture);
   // The outline's anchored offset below the picture for a picture height ph (rule 2.4).
   static eng::Vec2 OutlineOffset(float ph, float h);
@@ -104,7 +104,7 @@ class HScrollController : public eng::Component,
   std::vector<eng::Ref<Piece>> currentPieces;
   int totalPieceCount = 0;
   eng::Ref<eng::Text> pieceCountInScrollText;
-  eng::Ref<eng::RectTransform> handTransform;  // unused, as in Part 2.103
+  eng::Ref<eng::RectTransform> handTransform;  // unused by play; kept with the strip's fields
   int cellWidth = 270;
 
   // The strip of the running level (the HUD's), or nullptr.

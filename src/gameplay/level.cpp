@@ -55,7 +55,7 @@ void ObjectTarget::PlayEffect() {
   if (!level && gc) level = gc->currentLevel.get();
   int pieceCount = level ? level->CheckCompletePiece() : 0;
   if (eng::SpriteRenderer* highlight = Highlight()) {
-    // A hint's endless blink must not outlive the target's open state (analysis F13).
+    // A hint's endless blink must not outlive the target's open state.
     eng::Tweens::Kill(highlight);
     highlight->gameObject()->SetActive(false);
   }

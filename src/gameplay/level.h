@@ -1,4 +1,4 @@
-// The level model (Part 2.101): a Level of ordered layers (LayerTarget), each an ordered list of
+// The level model: a Level of ordered layers (LayerTarget), each an ordered list of
 // targets (ObjectTarget). A target shows its shadow while open and its sticker once placed.
 // The level file's component fields keep these names: "layerTargets", "objectTargets", "id",
 // "sticker", "shadow", "animation", "stickerOutline", "isDone", "completeSound".
@@ -30,7 +30,7 @@ class ObjectTarget : public eng::Component {
   // The hint highlight: the first child of the shadow (nullptr when the asset has none).
   eng::SpriteRenderer* Highlight() const;
 
-  // The arrival of this target's piece (Part 2.103 calls it when its flight ends).
+  // The arrival of this target's piece.
   void PlayEffect();
   void CompleteObject() { PlayEffect(); }
   // Shows the open target; its shadow fades in from 0 to 0.5 over 0.5 s.
@@ -71,11 +71,11 @@ class Level : public eng::Component {
   // Every target of every layer, in play order.
   std::vector<ObjectTarget*> AllTargets() const;
 
-  // Authoring tools (Part 2.101): play never calls them.
+  // Authoring tools: play never calls them.
   void SetShadowValue(float value);
   void ResetId();
 
-  // The asset rules of Part 2.101 that play depends on. Answers "" for a playable level,
+  // The asset rules that play depends on. Answers "" for a playable level,
   // else the first reason it is refused. `data` (may be null) adds the totalSticker check.
   std::string Validate(const LevelData* data) const;
 

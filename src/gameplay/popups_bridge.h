@@ -1,4 +1,4 @@
-// Where the gameplay opens the pop-ups of "Screens and pop-ups" (Parts 3.101, 3.105, 3.109).
+// Where the gameplay opens the pop-ups of "Screens and pop-ups".
 //
 // The gameplay only knows this small interface; the screens developer registers the real one
 // (PopupsBridge::Set from a static initialiser or a component's Awake). Until then a stand-in
@@ -28,7 +28,7 @@ class IGameplayPopups {
   virtual void OpenMoreHint();  // PopUp<GetMoreHintPopUp>.Init()
   virtual void OpenMoreTime();  // PopUp<GetMoreTimePopUp>.Init()
   virtual void OpenWin();       // PopUp<WinPopUp>.Init()
-  // A text that pops and rises at a world point (Part 3.102 SpawnEffectText_FlyUp).
+  // A text that pops and rises at a world point.
   virtual void ShowTextFlyUp(eng::Vec3 worldPoint, const std::string& text, eng::Color color);
 };
 

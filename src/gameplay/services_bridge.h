@@ -1,5 +1,4 @@
-// Where the gameplay reports to the online services of subsystem 4 (Part 4.101 analytics,
-// Part 4.104 rewarded advertisements). The core's bridge (core/services_bridge.h) has no
+// Where the gameplay reports to the online services (analytics and rewarded advertisements). The core's bridge (core/services_bridge.h) has no
 // analytics or rewarded calls, so the gameplay declares the few it makes here; the services
 // developer registers the real ones. The stand-ins do nothing (a rewarded request answers
 // "not rewarded" at once).

@@ -1,4 +1,4 @@
-// The shared play state of a level (Part 2.102). Every gameplay part and the in-level pop-ups
+// The shared play state of a level. Every gameplay part and the in-level pop-ups
 // read it through GamePlayController::Instance()->gameState.
 #pragma once
 

@@ -13,7 +13,7 @@ REGISTER_COMPONENT(StickerEffect);
 
 namespace {
 // Every copy gets a mask group of its own, so its mask leaves the picture and the other
-// placements' effects alone (analysis F15).
+// placements' effects alone.
 int NextMaskGroup() {
   static int next = 1000;
   return ++next;
@@ -30,7 +30,7 @@ void StickerEffect::Deserialize(const eng::Json& f, eng::TemplateReader& reader)
 
 StickerEffectDirection StickerEffect::ChooseDirection(float width, float height, int pick) {
   (void)height;
-  // Part 2.106 step 6: Up or Down, replaced by a second draw of Left or Right when W > H.
+  // Up or Down, replaced by a second draw of Left or Right when W > H.
   if (width > height) return pick == 0 ? StickerEffectDirection::Left : StickerEffectDirection::Right;
   return pick == 0 ? StickerEffectDirection::Up : StickerEffectDirection::Down;
 }
@@ -114,7 +114,7 @@ void StickerEffect::PlayEffect(ObjectTarget* objectTarget, float duration, std::
   eng::Rect b = front->bounds();
   float W = b.w, H = b.h, D = 0;  // sprites have no depth
   int pick = eng::Random::Range(0, 2);
-  if (W > H) pick = eng::Random::Range(2, 4) - 2;  // Part 2.106 draws again for wide stickers
+  if (W > H) pick = eng::Random::Range(2, 4) - 2;  // wide stickers draw again
   direction = ChooseDirection(W, H, pick);
   // The flipped copy is a mirror: 180 degrees about x turns it upside down, about y sideways.
   bool vertical = direction == StickerEffectDirection::Up || direction == StickerEffectDirection::Down;

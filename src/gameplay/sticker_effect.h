@@ -1,4 +1,4 @@
-// The peel effect of a placement (Part 2.106): three copies of the sticker's sprite and a
+// The peel effect of a placement: three copies of the sticker's sprite and a
 // rectangular mask. The sticker starts folded in half along its middle and unfolds onto its
 // shadow: the mask reveals the laid-down part (frontSide) and the turned-over flap (backSide,
 // the mirror of the sticker about the moving fold line); backSide2 shows the part still to be
@@ -48,7 +48,7 @@ class StickerEffect : public eng::Component {
     eng::Vec3 backStart, backEnd, maskStart, maskEnd;
   };
   static Path PathFor(StickerEffectDirection direction, float width, float height);
-  // Unused by play (they serve diagonal directions); kept as Part 2.106 gives them.
+  // Unused by play (they serve diagonal directions); kept with the effect's other slides.
   static eng::Vec3 GetPositionToAlignSpriteTopCenter(eng::Vec3 n, float size, float rotationDeg);
   static eng::Vec3 GetPositionToAlignBottomCenter(eng::Vec3 targetPoint, float size, float rotationDeg);
 

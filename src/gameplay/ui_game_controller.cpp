@@ -163,7 +163,7 @@ void UIGameController::Init(std::function<void()> done) {
     SetActiveCompletePieceButton();
   }
   // The preview loads the level's background too, so the finished picture sits on its own
-  // scene rather than the template's (analysis, ambiguity 13).
+  // scene rather than the template's.
   std::string key = BackgroundKey(data ? data->backgroundId : 1);
   eng::Ref<UIGameController> self(this);
   eng::AssetStore::LoadAsync(key, [self, key, done](const eng::AssetResult& result) {
@@ -196,7 +196,7 @@ void UIGameController::FitBackground() {
 }
 
 std::string UIGameController::TimeText(int seconds) {
-  if (seconds < 0) seconds = 0;  // a count-down never shows a negative time (analysis F8)
+  if (seconds < 0) seconds = 0;  // a count-down never shows a negative time
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%02d:%02d", seconds / 60, seconds % 60);
   return buffer;
@@ -263,8 +263,8 @@ void UIGameController::SetLevelProcess(bool fromData, float value, ObjectTarget*
           }
         }
       }
-      // Every star reached flies in; Part 2.105 flies only a rise of exactly one, which left
-      // the skipped stars of a jump hidden for good (analysis F12).
+      // Every star reached flies in; flying only a rise of exactly one would leave the
+      // skipped stars of a jump hidden for good.
       for (int k = currentStar + 1; k <= s; ++k) FlyStar(k, at, s);
     } else if (s > currentStar) {
       ShowStars(s);
@@ -351,7 +351,7 @@ void UIGameController::OnHintButtonClicked() {
   if (!gc) return;
   HScrollController* strip = scrollController.get();
   bool empty = !strip || !strip->GetOnePieceNotDone();
-  // Free on level 1 or with the debug flag (Part 2.105 rule 6.2 read as "or", ambiguity 2).
+  // Free on level 1 or with the debug flag.
   bool free = ShowId() == 1 || UseProfile::IsCheat();
   switch (HintDecision(gc->isShowingHint, gc->gameState == StateGame::Playing, empty, free,
                        UseProfile::HintItem())) {
@@ -390,7 +390,7 @@ eng::Routine UIGameController::HintSequence(eng::Ref<Piece> piece, int token) {
     auto* gc = Controller();
     if (!gc) co_return;
     if (!gc->isShowingHint || DraggedOrPlaced(piece)) {
-      // Only the hint that owns the hand may end it (analysis F14).
+      // Only the hint that owns the hand may end it.
       if (token != hintOwner) co_return;
       gc->isShowingHint = false;
       if (auto* h = handTransform.get()) h->gameObject()->SetActive(false);

@@ -1,4 +1,4 @@
-// The in-level HUD (Part 2.105): title, count-down, progress bar with three stars, hint button
+// The in-level HUD: title, count-down, progress bar with three stars, hint button
 // with its badge and hand, pause and more-time buttons, the debug place-one-piece button, the
 // wrong mark, the next button after a win and the preview's close button. It owns the strip
 // and loads the level's background.
@@ -76,7 +76,7 @@ class UIGameController : public eng::Component {
   static int HintDecision(bool showingHint, bool playing, bool stripEmpty, bool free, int hintItems);
   static std::string BackgroundKey(int backgroundId);
 
-  // The hint that owns the hand now (each ShowHint takes a new number, analysis F14).
+  // The hint that owns the hand now (each ShowHint takes a new number).
   int hintOwner = 0;
   bool backgroundLoaded = false;
 
@@ -97,7 +97,7 @@ class UIGameController : public eng::Component {
 };
 
 // A praise word over a placed sticker: one of its "skins" (text keys) pops, rises and fades,
-// then destroys itself (the skeleton of Part 2.105 rule 4.4).
+// then destroys itself (it stands in for an animated skeleton).
 class PraiseWord : public eng::Component {
  public:
   std::vector<std::string> skins;

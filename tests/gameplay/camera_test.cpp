@@ -1,4 +1,4 @@
-// Part 2.104: the play area per screen shape, limits, zoom range, resistance, spring, pinch
+// The play area per screen shape, limits, zoom range, resistance, spring, pinch
 // clamping, GetRatio, the hint move and the win framing.
 #include <gtest/gtest.h>
 

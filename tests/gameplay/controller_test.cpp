@@ -1,4 +1,4 @@
-// Part 2.102 on a stepped clock: set-up, the count-down, pause, time-out, continue, the win with
+// On a stepped clock: set-up, the count-down, pause, time-out, continue, the win with
 // its stored statuses, replays, and the decided win/loss race.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 2.107: the character-level and pattern parsers, field tables, the level-kind scanner,
+// The character-level and pattern parsers, field tables, the level-kind scanner,
 // and the download against a small HTTP server on 127.0.0.1 started by the test.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

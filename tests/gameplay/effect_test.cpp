@@ -1,4 +1,4 @@
-// Part 2.106: the peel effect's direction, sorting orders, mask range, scale and slides.
+// The peel effect's direction, sorting orders, mask range, scale and slides.
 #include <gtest/gtest.h>
 
 #include "gameplay/gameplay_fixture.h"

@@ -1,4 +1,4 @@
-// Part 2.105: the timer's text and colours, star thresholds, the hint button's rules, the
+// The timer's text and colours, star thresholds, the hint button's rules, the
 // hint's hand timeline, the wrong-mark threshold, the background and the preview.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 2.101: the counters of the layer progression and the two-step win, the preview, the
+// The counters of the layer progression and the two-step win, the preview, the
 // authoring tools and the asset rules a level must meet before play.
 #include <gtest/gtest.h>
 

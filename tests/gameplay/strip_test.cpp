@@ -1,4 +1,4 @@
-// Part 2.103: piece sizing and outline fit, lift recognition, the drop rule, the strip's
+// Piece sizing and outline fit, lift recognition, the drop rule, the strip's
 // re-indexing after a placement, MoveContentScr's three cases, the tweezers and the drag
 // pipeline through real input.
 #include <gtest/gtest.h>
