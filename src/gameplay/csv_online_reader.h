@@ -1,7 +1,7 @@
 // The spreadsheet CSV reader and the level-kind scanner. Authoring only: play
 // never calls them.
 //
-// Differences from the Part, decided for the port: the download has a time limit, checks the
+// Hardened on purpose: the download has a time limit, checks the
 // HTTP status and refuses an HTML error page (an empty result and a logged error instead of
 // an error page parsed as data); inside quoted cells a doubled quote reads as one quote; empty
 // lines are not rows; numbers parse independently of any locale (the thread's culture is never

@@ -73,7 +73,7 @@ class TweezersController : public eng::Component {
   void SetTweezersPosition(Piece* piece);
   void SetOutPiece();
   // (a, b) of rule 12.2 for a true size t and the piece's own rect size s: the tips on the
-  // picture's upper-left quarter point (see the .cpp for the difference from the Part).
+  // picture's upper-left quarter point (see the .cpp for why).
   static eng::Vec2 Offsets(eng::Vec2 t, eng::Vec2 s);
   void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
 
