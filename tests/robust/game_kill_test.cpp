@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -38,7 +39,9 @@
 #include "platform/store.h"
 #include "robust/play_driver.h"
 #include "screens/home.h"
+#include "screens/ingame_popups.h"
 #include "screens/level_end_popups.h"
+#include "screens/popup.h"
 #include "support/game_driver.h"
 
 namespace {
@@ -102,7 +105,7 @@ class Player {
         OpenNextLevel();
       } else if (scene == "GameplayScene") {
         // After the last level the win's next button goes home instead.
-        if (!play.WaitFor([] { return PlayingWithPieces() || PlayDriver::SceneName() == "HomeScene"; }, 60 * 30))
+        if (!WaitFor([] { return PlayingWithPieces() || PlayDriver::SceneName() == "HomeScene"; }, 60 * 30))
           Stuck(2);
         if (PlayDriver::SceneName() == "HomeScene") continue;
         if (std::uniform_int_distribution<int>(0, 9)(random) < 3) {
@@ -120,10 +123,16 @@ class Player {
   [[noreturn]] void Stuck(int where) {
     // What the screen shows, for the test's output (the child's stderr is the test's).
     auto* gc = plv::GamePlayController::Instance();
-    std::fprintf(stderr, "[ game kill ] child stuck at step %d: scene \"%s\", level %d, state %s, %s, %s\n", where,
-                 PlayDriver::SceneName().c_str(), ShownLevel(), gc ? plv::ToString(gc->gameState) : "-",
-                 PlayDriver::NextPiece() ? "a piece to place" : "no piece to place",
-                 gc && gc->refusal.size() ? ("refused: " + gc->refusal).c_str() : "not refused");
+    std::string open;
+    for (auto* p : eng::FindObjectsOfType<plv::PopUpBase>())
+      if (p->IsOpen()) open += " " + p->gameObject()->name;
+    if (auto* overlay = eng::sdk::AdOverlay::Current())
+      open += " AdOverlay(" + std::to_string(overlay->Remaining()) + " s left)";
+    std::fprintf(
+        stderr, "[ game kill ] child stuck at step %d: scene \"%s\", level %d, state %s, %s, %s, open:%s\n",
+        where, PlayDriver::SceneName().c_str(), ShownLevel(), gc ? plv::ToString(gc->gameState) : "-",
+        PlayDriver::NextPiece() ? "a piece to place" : "no piece to place",
+        gc && gc->refusal.size() ? ("refused: " + gc->refusal).c_str() : "not refused", open.c_str());
     Send(fd, kStuck, where);
     _exit(4);
   }
@@ -137,6 +146,35 @@ class Player {
       play.Frames(1);
     }
     return Settled();
+  }
+
+  // Waits with the advertisements of the game's own timing (an interstitial after a level)
+  // watched and closed, as a player would.
+  bool WaitFor(const std::function<bool()>& condition, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      CloseFinishedAd();
+      if (!eng::sdk::AdOverlay::Current() && condition()) return true;
+      play.Frames(1);
+    }
+    return !eng::sdk::AdOverlay::Current() && condition();
+  }
+
+  // Taps the button once it is ready, no advertisement covers it, and it has had half a second
+  // to finish appearing.
+  bool TapWhenReady(const std::function<eng::Button*()>& find, int maxFrames,
+                    const std::function<void()>& beforeTap = {}) {
+    auto ready = [&] {
+      auto* b = find();
+      return b && b->gameObject()->activeInHierarchy() && b->IsInteractable();
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!WaitFor(ready, maxFrames)) return false;
+      play.Frames(30);
+      if (eng::sdk::AdOverlay::Current() || !ready()) continue;
+      if (beforeTap) beforeTap();
+      return play.TapButton(find());
+    }
+    return false;
   }
 
   void CloseFinishedAd() {
@@ -180,7 +218,7 @@ class Player {
         if (data.showId == level) config->currentLevelData = data;
       plv::LoadingPanel::Instance()->GotoScene("GameplayScene", nullptr);
     }
-    if (!play.WaitFor([level] { return PlayingWithPieces() && ShownLevel() == level; }, 60 * 30)) Stuck(6);
+    if (!WaitFor([level] { return PlayingWithPieces() && ShownLevel() == level; }, 60 * 30)) Stuck(6);
   }
 
   void WinAndNext(int level) {
@@ -214,13 +252,11 @@ class Player {
       if (!popup || !popup->IsOpen() || !popup->panel.get() || !popup->panel->interactable) return nullptr;
       return popup->nextButton.get();
     };
-    if (!play.TapWhenReady(hudNext, 60 * 20)) Stuck(8);
-    if (!play.WaitFor([&] { return popupNext() != nullptr; }, 60 * 20)) Stuck(9);
-    play.Frames(30);
-    Send(fd, kNext, level + 1);
-    if (!play.TapButton(popupNext())) Stuck(10);
+    if (!TapWhenReady(hudNext, 60 * 20)) Stuck(8);
+    if (!TapWhenReady(popupNext, 60 * 20, [&] { Send(fd, kNext, level + 1); })) Stuck(9);
     // The pop-up closes, then the loading panel takes over.
-    play.WaitFor([] { return plv::LoadingPanel::Instance() && plv::LoadingPanel::Instance()->IsChanging(); }, 60 * 3);
+    play.WaitFor([] { return plv::LoadingPanel::Instance() && plv::LoadingPanel::Instance()->IsChanging(); },
+                 60 * 3);
   }
 
   void LoseAndSkip(int level) {
@@ -236,18 +272,27 @@ class Player {
       if (!popup || !popup->IsOpen() || !popup->panel.get() || !popup->panel->interactable) return nullptr;
       return popup->skipLevelButton.get();
     };
-    if (!play.TapWhenReady(timeOutClose, 60 * 20)) Stuck(11);
-    if (!play.TapWhenReady(lossSkip, 60 * 20)) Stuck(12);
+    if (!TapWhenReady(timeOutClose, 60 * 20)) Stuck(11);
+    if (!TapWhenReady(lossSkip, 60 * 20)) Stuck(12);
     if (!play.WaitFor([] { return eng::sdk::AdOverlay::Current() != nullptr; }, 60 * 10)) Stuck(13);
-    if (!play.WaitFor([] { return eng::sdk::AdOverlay::Current() && eng::sdk::AdOverlay::Current()->RewardEarned(); },
-                      60 * 10))
+    if (!play.WaitFor(
+            [] { return eng::sdk::AdOverlay::Current() && eng::sdk::AdOverlay::Current()->RewardEarned(); },
+            60 * 10))
       Stuck(14);
     play.Frames(3);
     Send(fd, kRewardDone, level + 1);
     auto* close = game.Find("AdOverlay/CloseButton");
     if (!close) Stuck(15);
     play.Tap(game.ScreenPosition(close));
-    // The skip saves the unlock, then hands the next level to the loading panel.
+    // The skip saves the unlock, then hands the next level to the loading panel; after the last
+    // level there is none, and the way leads home.
+    auto* controller = plv::GameController::Instance();
+    const bool last =
+        !controller || !controller->levelDatabase || !controller->levelDatabase->At(level).has_value();
+    if (last) {
+      if (!play.WaitFor([] { return plv::LoadingPanel::Instance()->IsChanging(); }, 60 * 10)) Stuck(17);
+      return;
+    }
     if (!play.WaitFor([level] { return ShownLevel() == level + 1; }, 60 * 10)) Stuck(16);
     Send(fd, kSkipped, level + 1);
   }
@@ -271,10 +316,12 @@ class Player {
   Player(game, fd, seed).Run();
 }
 
-// What the children reported: every completed win and skip since the profile was new.
+// What the children reported since the profile was new: the levels won and not opened again
+// since (a replayed level counts as not completed until it is won again), and every level a
+// win or a skip unlocked (which no later play locks again).
 struct Expected {
-  std::set<int> won, skipped;
-  void Clear() { won.clear(), skipped.clear(); }
+  std::set<int> won, unlocked;
+  void Clear() { won.clear(), unlocked.clear(); }
 };
 
 // Opens the profile as the game's start does and checks every reported win and skip in it;
@@ -283,16 +330,12 @@ std::string CheckProfile(const std::string& path, const Expected& expected, bool
   eng::LogCapture log;
   std::string fault;
   eng::Store::Install(eng::OpenSqliteStore(path));
-  for (int level : expected.won) {
-    if (UseProfile::GetLevelUnlockStatus(level) != LevelStatus::Completed)
+  for (int level : expected.won)
+    if (fault.empty() && UseProfile::GetLevelUnlockStatus(level) != LevelStatus::Completed)
       fault = "level " + std::to_string(level) + " was won but is not completed";
-    else if (level < lastLevel && UseProfile::GetLevelUnlockStatus(level + 1) == LevelStatus::Lock)
-      fault = "level " + std::to_string(level) + " was won but level " + std::to_string(level + 1) + " is locked";
-    if (!fault.empty()) break;
-  }
-  for (int level : expected.skipped)
-    if (fault.empty() && UseProfile::GetLevelUnlockStatus(level) == LevelStatus::Lock)
-      fault = "level " + std::to_string(level) + " was unlocked by a skip but is locked";
+  for (int level : expected.unlocked)
+    if (fault.empty() && level <= lastLevel && UseProfile::GetLevelUnlockStatus(level) == LevelStatus::Lock)
+      fault = "level " + std::to_string(level) + " was unlocked by a win or a skip but is locked";
   allDone = UseProfile::GetLevelUnlockStatus(lastLevel) == LevelStatus::Completed;
   eng::Store::Install(eng::CreateMemoryStore());  // lets the file go
   if (fault.empty())
@@ -338,6 +381,13 @@ TEST(GameKillTest, SigkillDuringPlayKeepsEveryReportedWinAndSkip) {
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const fs::path dir = pattern;
   const std::string profile = (dir / "profile.db").string();
+  struct RemoveAtEnd {  // also when an assertion ends the test early
+    fs::path path;
+    ~RemoveAtEnd() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } removeAtEnd{dir};
 
   std::mt19937_64 random(seed);
   Expected expected;
@@ -366,7 +416,8 @@ TEST(GameKillTest, SigkillDuringPlayKeepsEveryReportedWinAndSkip) {
     // Unaimed kills land anywhere in the child's first two seconds (its start-up included);
     // aimed ones within 30 ms of the reported moment.
     const int spreadUs = aim == kStartUp ? 60'000 : aim ? 4'000'000 : 2'000'000;
-    const auto deadline = born + std::chrono::microseconds(std::uniform_int_distribution<int>(0, spreadUs)(random));
+    const auto deadline =
+        born + std::chrono::microseconds(std::uniform_int_distribution<int>(0, spreadUs)(random));
     char last = 0;
     int lastLevelReported = 0;
     bool ended = false, aimed = false, stuck = false;
@@ -376,8 +427,10 @@ TEST(GameKillTest, SigkillDuringPlayKeepsEveryReportedWinAndSkip) {
       lastLevelReported = r.level;
       switch (r.kind) {
         case kBooted: ++boots; break;
-        case kWon: expected.won.insert(r.level), ++totalWins; break;
-        case kSkipped: expected.skipped.insert(r.level), ++totalSkips; break;
+        case kWon: expected.won.insert(r.level), expected.unlocked.insert(r.level + 1), ++totalWins; break;
+        case kSkipped: expected.unlocked.insert(r.level), expected.won.erase(r.level), ++totalSkips; break;
+        case kOpening:
+        case kNext: expected.won.erase(r.level); break;
         case kStuck: stuck = true, stuckAt = r.level; break;
         default: break;
       }
@@ -389,7 +442,8 @@ TEST(GameKillTest, SigkillDuringPlayKeepsEveryReportedWinAndSkip) {
       ended = !ReadReports(fds[0], std::max(1, ms), note);
     }
     if (aimed)
-      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30'000)(random)));
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30'000)(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -410,7 +464,8 @@ TEST(GameKillTest, SigkillDuringPlayKeepsEveryReportedWinAndSkip) {
       if (UseProfile::GetLevelUnlockStatus(lastLevelReported) == LevelStatus::Completed) ++savedBeforeReport;
       eng::Store::Install(eng::CreateMemoryStore());
     }
-    ASSERT_EQ(fault, "") << "after kill " << k + 1 << " (the last report was '" << (last ? last : '-') << "')";
+    ASSERT_EQ(fault, "") << "after kill " << k + 1 << " (the last report was '" << (last ? last : '-')
+                         << "')";
     for (const auto& entry : fs::directory_iterator(dir))
       ASSERT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
           << "kill " << k + 1 << " made the profile look corrupt: " << entry.path();
@@ -431,14 +486,22 @@ TEST(GameKillTest, SigkillDuringPlayKeepsEveryReportedWinAndSkip) {
     test::GameDriver game(options);
     ASSERT_TRUE(game.Booted());
     PlayDriver play(game);
-    play.WaitFor([] { return Settled() && !PlayDriver::SceneName().empty() && PlayDriver::SceneName() != "BootScene"; },
-                 60 * 30);
-    for (int level : expected.won) EXPECT_EQ(UseProfile::GetLevelUnlockStatus(level), LevelStatus::Completed) << level;
-    for (int level : expected.skipped) EXPECT_NE(UseProfile::GetLevelUnlockStatus(level), LevelStatus::Lock) << level;
+    play.WaitFor(
+        [] {
+          return Settled() && !PlayDriver::SceneName().empty() && PlayDriver::SceneName() != "BootScene";
+        },
+        60 * 30);
+    for (int level : expected.won)
+      EXPECT_EQ(UseProfile::GetLevelUnlockStatus(level), LevelStatus::Completed) << level;
+    for (int level : expected.unlocked) {
+      if (level > lastLevel) continue;
+      EXPECT_NE(UseProfile::GetLevelUnlockStatus(level), LevelStatus::Lock) << level;
+    }
   }
 
   std::string moments;
-  for (auto& [kind, n] : killedAfter) moments += std::string(moments.empty() ? "" : ", ") + kind + ":" + std::to_string(n);
+  for (auto& [kind, n] : killedAfter)
+    moments += std::string(moments.empty() ? "" : ", ") + kind + ":" + std::to_string(n);
   std::printf(
       "[ game kill ] %d SIGKILLs, %d starts, %d wins and %d skips reported, %d rounds through the catalogue; "
       "last report before each kill: %s; %d kills after a win's save and before its report\n",
@@ -449,8 +512,6 @@ TEST(GameKillTest, SigkillDuringPlayKeepsEveryReportedWinAndSkip) {
   // Kills must land in play, not only in start-up.
   EXPECT_GT(totalWins, 0);
   EXPECT_GT(totalSkips, 0);
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 }  // namespace

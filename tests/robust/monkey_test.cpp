@@ -37,7 +37,7 @@ namespace {
 using eng::Vec2;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kFrameLimitSeconds = 1.0;  // real time
+constexpr double kFrameLimitSeconds = 1.0;   // real time
 constexpr double kPanelLimitSeconds = 15.0;  // game time
 
 uint64_t EnvNumber(const char* name, uint64_t fallback) {
@@ -77,10 +77,13 @@ class Monkey {
 
   void Print(uint64_t seed, double seconds) const {
     std::printf("[ monkey ] seed %llu: %llu events (%s) in %llu frames, %.0f s of game time, %.1f s real\n",
-                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(event), Counts().c_str(),
-                static_cast<unsigned long long>(frames), static_cast<double>(frames) / 60.0, seconds);
-    std::printf("[ monkey ] slowest frame %.1f ms; loading panel up at most %.1f s; %d levels won, %d relaunches\n",
-                worstFrame * 1000.0, longestPanel, wins, relaunches);
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(event),
+                Counts().c_str(), static_cast<unsigned long long>(frames), static_cast<double>(frames) / 60.0,
+                seconds);
+    std::printf(
+        "[ monkey ] slowest frame %.1f ms (%s); loading panel up at most %.1f s; %d levels won, %d "
+        "relaunches\n",
+        worstFrame * 1000.0, worstWhere.c_str(), longestPanel, wins, relaunches);
     std::string seen;
     for (auto& s : screens) seen += (seen.empty() ? "" : ", ") + s;
     std::printf("[ monkey ] screens: %s\n", seen.c_str());
@@ -97,7 +100,10 @@ class Monkey {
     const auto now = Clock::now();
     const double took = std::chrono::duration<double>(now - lastFrameEnd).count();
     lastFrameEnd = now;
-    if (took > worstFrame) worstFrame = took;
+    if (took > worstFrame) {
+      worstFrame = took;
+      worstWhere = Where();
+    }
     if (took > kFrameLimitSeconds && failure.empty())
       failure = "frame " + std::to_string(frames) + " took " + std::to_string(took) + " s of real time on " +
                 Where();
@@ -106,7 +112,8 @@ class Monkey {
       panelUp += test::TestWorld::kFrame;
       if (panelUp > longestPanel) longestPanel = panelUp;
       if (panelUp > kPanelLimitSeconds && failure.empty())
-        failure = "the loading panel has been up for " + std::to_string(panelUp) + " s of game time on " + Where();
+        failure =
+            "the loading panel has been up for " + std::to_string(panelUp) + " s of game time on " + Where();
     } else {
       panelUp = 0;
     }
@@ -124,7 +131,8 @@ class Monkey {
     screens.insert(robust::PlayDriver::SceneName());
     for (auto* p : eng::FindObjectsOfType<plv::PopUpBase>())
       if (p->IsOpen()) screens.insert(WithoutClone(p->gameObject()->name));
-    for (auto* b : eng::FindObjectsOfType<plv::BaseBox>()) screens.insert(WithoutClone(b->gameObject()->name));
+    for (auto* b : eng::FindObjectsOfType<plv::BaseBox>())
+      screens.insert(WithoutClone(b->gameObject()->name));
     if (eng::sdk::AdOverlay::Current()) screens.insert("AdOverlay");
   }
 
@@ -201,7 +209,7 @@ class Monkey {
   std::mt19937_64 random;
   robust::PlayDriver play;
   std::map<std::string, uint64_t> counts;
-  std::string failure;
+  std::string failure, worstWhere;
   Clock::time_point lastFrameEnd;
   uint64_t frames = 0;
   double worstFrame = 0, panelUp = 0, longestPanel = 0;
@@ -212,9 +220,10 @@ class Monkey {
 TEST(Monkey, RandomTouchesOnEveryScreenNeitherCrashNorStallNorHoldTheLoadingPanel) {
   const uint64_t events = EnvNumber("PLIVANE_MONKEY_EVENTS", 20000);
   const uint64_t seed = EnvNumber("PLIVANE_MONKEY_SEED", 20270101);
-  std::printf("[ monkey ] seed %llu, %llu events (replay: PLIVANE_MONKEY_SEED=%llu PLIVANE_MONKEY_EVENTS=%llu)\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events),
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events));
+  std::printf(
+      "[ monkey ] seed %llu, %llu events (replay: PLIVANE_MONKEY_SEED=%llu PLIVANE_MONKEY_EVENTS=%llu)\n",
+      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events),
+      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events));
   std::fflush(stdout);
   eng::sdk::Sdks::ResetAll();
   eng::sdk::ReloadSettings();

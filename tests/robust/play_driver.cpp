@@ -19,7 +19,8 @@ namespace robust {
 
 using eng::Vec2;
 
-PlayDriver::PlayDriver(test::TestWorld& w, std::function<void()> stepFrame) : world(w), step(std::move(stepFrame)) {
+PlayDriver::PlayDriver(test::TestWorld& w, std::function<void()> stepFrame)
+    : world(w), step(std::move(stepFrame)) {
   if (!step) step = [this] { world.StepFrames(1); };
 }
 
@@ -150,8 +151,11 @@ bool PlayDriver::PlacePiece(plv::Piece* piece) {
   // A hint's camera move would shift the drop point under the finger: wait for the camera.
   if (auto* gc = plv::GamePlayController::Instance())
     if (auto* camera = gc->cameraController.get())
-      WaitFor([&] { return camera == plv::GamePlayController::Instance()->cameraController.get() && camera->canDrag; },
-              120);
+      WaitFor(
+          [&] {
+            return camera == plv::GamePlayController::Instance()->cameraController.get() && camera->canDrag;
+          },
+          120);
   BringIntoView(ref.get());
   if (!ref.get() || !target.get()) return false;
   Vec2 screen = eng::Engine::ScreenSize();

@@ -26,8 +26,9 @@ int ShownLevel() {
 
 bool Playing(int level) {
   auto* gc = plv::GamePlayController::Instance();
-  return robust::PlayDriver::SceneName() == "GameplayScene" && gc && gc->gameState == plv::StateGame::Playing &&
-         ShownLevel() == level && robust::PlayDriver::NextPiece() != nullptr;
+  return robust::PlayDriver::SceneName() == "GameplayScene" && gc &&
+         gc->gameState == plv::StateGame::Playing && ShownLevel() == level &&
+         robust::PlayDriver::NextPiece() != nullptr;
 }
 
 TEST(TenLevels, WonInARowEachOpensTheNextAndAllAreRememberedAfterARelaunch) {
@@ -38,7 +39,8 @@ TEST(TenLevels, WonInARowEachOpensTheNextAndAllAreRememberedAfterARelaunch) {
   ASSERT_TRUE(game.Booted());
   robust::PlayDriver play(game);
   for (int level = 1; level <= levels; ++level) {
-    ASSERT_TRUE(play.WaitFor([level] { return Playing(level); }, 60 * 30)) << "level " << level << " does not start";
+    ASSERT_TRUE(play.WaitFor([level] { return Playing(level); }, 60 * 30))
+        << "level " << level << " does not start";
     ASSERT_TRUE(play.WinLevel()) << "level " << level << " was not won";
     EXPECT_EQ(UseProfile::GetLevelUnlockStatus(level), LevelStatus::Completed) << level;
     EXPECT_EQ(UseProfile::GetLevelUnlockStatus(level + 1), LevelStatus::Unlock) << level + 1;
