@@ -61,6 +61,11 @@ class TinyServer {
       char buf[2048];
       ssize_t n = recv(client, buf, sizeof buf - 1, 0);
       std::string request(buf, n > 0 ? static_cast<size_t>(n) : 0);
+      // A reachability probe connects and hangs up without a request line.
+      if (request.size() < 4) {
+        close(client);
+        continue;
+      }
       std::string path = request.substr(4, request.find(' ', 4) - 4);
       std::string status = "200 OK", body;
       if (path == "/ok") body = R"({"enable_mrec": "false", "reload_banner_collapse_time": 40, "appOpenAdsEnable": true})";
