@@ -8,6 +8,7 @@
 //   PLIVANE_MONKEY_EVENTS=200000 PLIVANE_MONKEY_SEED=1234 tests --gtest_filter='Monkey.*'
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/loading_panel.h"
@@ -55,9 +57,52 @@ std::string WithoutClone(std::string name) {
   return name;
 }
 
+// A frame that never ends cannot be timed by the loop that steps it: this thread stops the
+// process, with the seed and the event, when one frame has run for half a minute.
+class HangWatch {
+ public:
+  explicit HangWatch(uint64_t seed) : seed(seed), thread([this] { Watch(); }) {}
+  ~HangWatch() {
+    stop = true;
+    thread.join();
+  }
+  void FrameStarts(uint64_t event, uint64_t frame) {
+    currentEvent = event;
+    currentFrame = frame;
+    startedAt = Clock::now().time_since_epoch().count();
+  }
+  void FrameEnds() { startedAt = 0; }
+
+ private:
+  void Watch() {
+    while (!stop) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const auto started = startedAt.load();
+      if (started == 0) continue;
+      const double running =
+          std::chrono::duration<double>(Clock::now().time_since_epoch() - Clock::duration(started)).count();
+      if (running > 30) {
+        std::fprintf(
+            stderr,
+            "[ monkey ] frame %llu has run for %.0f s of real time at event %llu: a hang; replay with "
+            "PLIVANE_MONKEY_SEED=%llu\n",
+            static_cast<unsigned long long>(currentFrame.load()), running,
+            static_cast<unsigned long long>(currentEvent.load()), static_cast<unsigned long long>(seed));
+        std::abort();
+      }
+    }
+  }
+  const uint64_t seed;
+  std::atomic<bool> stop{false};
+  std::atomic<uint64_t> currentEvent{0}, currentFrame{0};
+  std::atomic<Clock::rep> startedAt{0};
+  std::thread thread;
+};
+
 class Monkey {
  public:
-  Monkey(test::GameDriver& g, uint64_t seed) : game(g), random(seed), play(g, [this] { Frame(); }) {}
+  Monkey(test::GameDriver& g, uint64_t seed)
+      : game(g), random(seed), play(g, [this] { Frame(); }), hang(seed) {}
 
   // Runs until `events` gestures are done or a fault stops it; answers the fault, or "".
   std::string Run(uint64_t events) {
@@ -95,7 +140,9 @@ class Monkey {
  private:
   // One frame, watched: its real time and how long the loading panel has been up.
   void Frame() {
+    hang.FrameStarts(event, frames);
     game.StepFrames(1);
+    hang.FrameEnds();
     ++frames;
     const auto now = Clock::now();
     const double took = std::chrono::duration<double>(now - lastFrameEnd).count();
@@ -208,6 +255,7 @@ class Monkey {
   test::GameDriver& game;
   std::mt19937_64 random;
   robust::PlayDriver play;
+  HangWatch hang;
   std::map<std::string, uint64_t> counts;
   std::string failure, worstWhere;
   Clock::time_point lastFrameEnd;
