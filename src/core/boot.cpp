@@ -12,6 +12,8 @@
 #include "platform/os.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/sdk/remote_config.h"
+#include "platform/sdk/sdks.h"
 #include "platform/store.h"
 
 namespace plv {
@@ -75,6 +77,9 @@ bool Boot(const BootOptions& options) {
 }
 
 void ShutdownGame() {
+  // A configuration fetch still running on its worker would otherwise finish into a game (and,
+  // in tests, a data dir) that is already gone.
+  if (auto* service = dynamic_cast<eng::sdk::RemoteConfigService*>(&eng::sdk::Sdks::RemoteConfig())) service->Join();
   eng::Store::Get().Save();
   if (s_quitHook) {
     eng::Engine::RemoveHook(s_quitHook);

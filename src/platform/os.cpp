@@ -116,7 +116,7 @@ void SetDeviceLanguage(const std::string& name) {
   g_languageSet = !name.empty();
 }
 
-const std::string& DataDir() {
+std::string DataDir() {
   std::lock_guard lock(g_mutex);
   if (g_dataDir.empty()) {
     const char* xdg = std::getenv("XDG_DATA_HOME");

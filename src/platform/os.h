@@ -20,7 +20,7 @@ void SetDeviceLanguage(const std::string& name);
 std::string LanguageFromLocale(const std::string& value);
 
 // Where the profile lives (--data-dir, else $XDG_DATA_HOME/plivane, else ~/.local/share/plivane).
-const std::string& DataDir();
+std::string DataDir();  // a copy: worker threads read it while the main thread may set it
 void SetDataDir(const std::string& dir);
 
 // Whether the device can reach the internet (the stand-ins read a setting; tests set it).
