@@ -412,12 +412,14 @@ TEST(GameKillTest, SigkillDuringPlayKeepsEveryReportedWinAndSkip) {
     close(fds[1]);
 
     const char aim = aims[std::uniform_int_distribution<size_t>(0, sizeof aims - 1)(random)];
-    const auto born = Clock::now();
-    // Unaimed kills land anywhere in the child's first two seconds (its start-up included);
-    // aimed ones within 30 ms of the reported moment.
+    // Unaimed kills land anywhere in the two seconds after the fork (the start-up included) or
+    // after the child's start-up; aimed ones within 30 ms of the reported moment, or at the latest
+    // four seconds into play. Counting from the start-up keeps the play time the same on a slow
+    // (sanitizer) build, whose start-up takes longer.
     const int spreadUs = aim == kStartUp ? 60'000 : aim ? 4'000'000 : 2'000'000;
-    const auto deadline =
-        born + std::chrono::microseconds(std::uniform_int_distribution<int>(0, spreadUs)(random));
+    const auto spread = std::chrono::microseconds(std::uniform_int_distribution<int>(0, spreadUs)(random));
+    const bool fromStartUp = aim != kStartUp && (aim || std::uniform_int_distribution<int>(0, 1)(random));
+    auto deadline = Clock::now() + (fromStartUp ? std::chrono::microseconds(60'000'000) : spread);
     char last = 0;
     int lastLevelReported = 0;
     bool ended = false, aimed = false, stuck = false;
@@ -426,7 +428,10 @@ TEST(GameKillTest, SigkillDuringPlayKeepsEveryReportedWinAndSkip) {
       last = r.kind;
       lastLevelReported = r.level;
       switch (r.kind) {
-        case kBooted: ++boots; break;
+        case kBooted:
+          ++boots;
+          if (fromStartUp) deadline = Clock::now() + spread;
+          break;
         case kWon: expected.won.insert(r.level), expected.unlocked.insert(r.level + 1), ++totalWins; break;
         case kSkipped: expected.unlocked.insert(r.level), expected.won.erase(r.level), ++totalSkips; break;
         case kOpening:
