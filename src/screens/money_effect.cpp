@@ -105,13 +105,22 @@ void MoneyEffect::SetMoveTextFlyUp(const std::string& value, eng::Color colorTex
     t->color = colorText;
   }
   ResetChild(0, true);
-  eng::Ref<MoneyEffect> self(this);
-  if (auto* child = childObj.get())
-    eng::Tweens::Scale(child, 1.f, kTextPop)->SetEase(eng::Ease::OutBack)->SetUpdate(true)->OnComplete([self] {
-      if (auto* e = self.get()) e->Rise(kTextRise, kTextRiseTime, kTextFade, false);
-    });
-  else
+  PopThenRise(kTextPop, kTextRise, kTextRiseTime, kTextFade, false);
+}
+
+void MoneyEffect::PopThenRise(float popTime, float distance, float riseTime, float fadeTime, bool fadeAfter) {
+  auto* child = childObj.get();
+  if (!child) {
     Hide();
+    return;
+  }
+  eng::Ref<MoneyEffect> self(this);
+  eng::Tweens::Scale(child, 1.f, popTime)
+      ->SetEase(eng::Ease::OutBack)
+      ->SetUpdate(true)
+      ->OnComplete([self, distance, riseTime, fadeTime, fadeAfter] {
+        if (auto* e = self.get()) e->Rise(distance, riseTime, fadeTime, fadeAfter);
+      });
 }
 
 void MoneyEffect::SetMoveTextFlyUpTypePlayer(const std::string& value, eng::Color colorText, bool follow,
@@ -129,13 +138,7 @@ void MoneyEffect::SetMoveTextFlyUpTypePlayer(const std::string& value, eng::Colo
     t->color = colorText;
   }
   ResetChild(1, true);
-  eng::Ref<MoneyEffect> self(this);
-  if (auto* child = childObj.get())
-    eng::Tweens::Scale(child, 1.f, kPlayerPop)->SetEase(eng::Ease::OutBack)->SetUpdate(true)->OnComplete([self] {
-      if (auto* e = self.get()) e->Rise(kPlayerRise, kPlayerTextRiseTime, kPlayerFade, true);
-    });
-  else
-    Hide();
+  PopThenRise(kPlayerPop, kPlayerRise, kPlayerTextRiseTime, kPlayerFade, true);
 }
 
 void MoneyEffect::SetMoveFlyUp(Item itemType, const std::string& value, eng::Color colorText, bool follow,
@@ -151,13 +154,7 @@ void MoneyEffect::SetMoveFlyUp(Item itemType, const std::string& value, eng::Col
     t->color = colorText;
   }
   ResetChild(0, true);
-  eng::Ref<MoneyEffect> self(this);
-  if (auto* child = childObj.get())
-    eng::Tweens::Scale(child, 1.f, kIconPop)->SetEase(eng::Ease::OutBack)->SetUpdate(true)->OnComplete([self] {
-      if (auto* e = self.get()) e->Rise(kIconRise, kIconRiseTime, kIconRiseTime, false);
-    });
-  else
-    Hide();
+  PopThenRise(kIconPop, kIconRise, kIconRiseTime, kIconRiseTime, false);
 }
 
 void MoneyEffect::SetMoveFlyUpCoinPlayer(Item itemType, const std::string& value, eng::Color colorText, bool follow,
@@ -173,13 +170,7 @@ void MoneyEffect::SetMoveFlyUpCoinPlayer(Item itemType, const std::string& value
     t->color = colorText;
   }
   ResetChild(1, true);
-  eng::Ref<MoneyEffect> self(this);
-  if (auto* child = childObj.get())
-    eng::Tweens::Scale(child, 1.f, kPlayerPop)->SetEase(eng::Ease::OutBack)->SetUpdate(true)->OnComplete([self] {
-      if (auto* e = self.get()) e->Rise(kPlayerRise, kPlayerIconRiseTime, kPlayerFade, true);
-    });
-  else
-    Hide();
+  PopThenRise(kPlayerPop, kPlayerRise, kPlayerIconRiseTime, kPlayerFade, true);
 }
 
 void MoneyEffect::SetUpMoveCome(eng::Vec3 posCome, Item itemType, int, std::function<void()> actionCome, bool follow,

@@ -60,6 +60,8 @@ class MoneyEffect : public eng::Component {
   void SetFollow(bool follow, eng::GameObject* followObject);
   void ResetChild(float scale, bool resetAlpha);
   void Rise(float distance, float riseTime, float fadeTime, bool fadeAfter);
+  // Pops the content in over `popTime`, then rises and fades it; hides at once without content.
+  void PopThenRise(float popTime, float distance, float riseTime, float fadeTime, bool fadeAfter);
   void Hide();
 };
 
