@@ -11,7 +11,13 @@ namespace plv {
 namespace {
 // "Two digits": a "0" in front of values below 10 (negative ones included, as the texts
 // were always built).
-std::string Two(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+// Built by insertion rather than `const char* + std::string`: GCC 12 at -O2/-O3 reports a false
+// -Wrestrict inside std::string's operator+ for that form.
+std::string Two(int64_t v) {
+  std::string text = std::to_string(v);
+  if (v < 10) text.insert(text.begin(), '0');
+  return text;
+}
 std::string N(int64_t v) { return std::to_string(v); }
 }  // namespace
 

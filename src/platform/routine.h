@@ -10,15 +10,16 @@
 // (its frame is destroyed, locals released) when its owner is disabled or destroyed, or on
 // StopRoutine. A routine may co_await another Routine: it resumes when the inner one ends.
 //
-// Name a waitable that holds anything with a destructor (a WaitUntil with a capturing lambda,
-// an inner Routine) before awaiting it: GCC 12 destroys such a temporary inside a co_await
-// expression twice, which frees what its captures share.
+// Name a waitable that holds anything with a destructor (a WaitUntil, an inner Routine) before
+// awaiting it: GCC 12 destroys such a temporary inside a co_await expression twice, which frees
+// what its captures share. await_transform refuses such a temporary at compile time.
 //   eng::WaitUntil loaded([answer] { return answer->done; });
 //   co_await loaded;
 #pragma once
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace eng {
 
@@ -58,9 +59,15 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
-    // Any waitable below can be awaited.
+    // Any waitable below can be awaited. A temporary one must be trivially destructible (see
+    // the note at the top of this file): name it first, then await the name.
     template <class W>
-    auto await_transform(W&& w) { return std::forward<W>(w).MakeAwaiter(*state); }
+    auto await_transform(W&& w) {
+      static_assert(std::is_lvalue_reference_v<W> || std::is_trivially_destructible_v<std::remove_cvref_t<W>>,
+                    "name this waitable before awaiting it: GCC 12 destroys a temporary with a "
+                    "destructor twice inside co_await");
+      return std::forward<W>(w).MakeAwaiter(*state);
+    }
   };
 
   Routine() = default;

@@ -161,9 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondsTest,
                                            SecondsCase{"real, double speed", true, 2, 1.f, 1.0}));
 
 Routine Until(bool* flag, int* after) {
-  co_await eng::WaitUntil([flag] { return *flag; });
+  eng::WaitUntil raised([flag] { return *flag; });
+  co_await raised;
   ++*after;
-  co_await eng::WaitWhile([flag] { return *flag; });
+  eng::WaitWhile lowered([flag] { return *flag; });
+  co_await lowered;
   ++*after;
 }
 
@@ -194,7 +196,8 @@ Routine Inner(std::vector<std::string>* log) {
 
 Routine Outer(std::vector<std::string>* log) {
   log->push_back("outer start");
-  co_await Inner(log);
+  Routine inner = Inner(log);
+  co_await inner;
   log->push_back("outer after inner");
   co_await eng::NextFrame();
   log->push_back("outer end");
@@ -365,7 +368,10 @@ TEST_F(RoutineTest, StoppingAnOuterRoutineFreesTheInnerOne) {
   std::weak_ptr<int> probe;
   int resumes = 0;
   struct Wrap {
-    static Routine Outer(std::weak_ptr<int>* probe, int* resumes) { co_await Holder(probe, resumes); }
+    static Routine Outer(std::weak_ptr<int>* probe, int* resumes) {
+      Routine inner = Holder(probe, resumes);
+      co_await inner;
+    }
   };
   auto handle = owner->StartRoutine(Wrap::Outer(&probe, &resumes));
   world.StepFrames(2);
