@@ -6,6 +6,7 @@
 //   --screenshot FILE   with --at SECONDS: write a PNG of the frame at that game time and exit
 //   --seed N            fixed randomness
 //   --lang NAME         the device language for a first start ("French", "Unknown", ...)
+//   --level N           open the level with id N at start (benchmarks, tests)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,7 +23,8 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: plivane [--window WxH] [--data-dir DIR] [--headless] [--frames N]\n"
-               "               [--screenshot FILE --at SECONDS] [--seed N] [--lang NAME]\n");
+               "               [--screenshot FILE --at SECONDS] [--seed N] [--lang NAME]\n"
+               "               [--level N]\n");
 }
 
 bool ParseInt(const std::string& text, long long& out) {
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--seed" && value(v) && ParseInt(v, n)) {
       options.hasSeed = true;
       options.seed = static_cast<uint64_t>(n);
+    } else if (arg == "--level" && value(v) && ParseInt(v, n) && n > 0 && n <= 1000000) {
+      options.startLevel = static_cast<int>(n);
     } else if (arg == "--lang" && value(v)) {
       options.language = v;
     } else if (arg == "--help" || arg == "-h") {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/application_start.h"
+#include "core/game_controller.h"
 #include "core/localize_service.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -41,6 +42,7 @@ bool Boot(const BootOptions& options) {
   eng::OS::SetDeviceLanguage(options.language);
   LocalizeService::SetRawDeviceLanguage(options.language);
   if (options.hasSeed) eng::Random::Seed(options.seed);
+  GameController::SetStartLevel(options.startLevel);
 
   eng::Store::Install(eng::OpenSqliteStore(dataDir + "/profile.db"));
   if (options.installSignalSaves) eng::Store::InstallSignalSaves();

@@ -15,7 +15,10 @@ REGISTER_COMPONENT(GameController);
 
 namespace {
 eng::Ref<GameController> s_instance;
-}
+int s_startLevel = 0;
+}  // namespace
+
+void GameController::SetStartLevel(int id) { s_startLevel = id; }
 
 GameController* GameController::Instance() { return s_instance.get(); }
 
@@ -46,6 +49,16 @@ void GameController::Start() {
     if (levelDatabase->listLevelData.empty())
       eng::Log::Error("GameController: the level catalogue is empty; level 1 cannot be opened");
     scene = SceneName::GAME_PLAY;
+  }
+  if (s_startLevel > 0) {
+    auto level = levelDatabase->FindById(s_startLevel);
+    if (!level) {
+      eng::Log::Error("GameController: there is no level with id " + std::to_string(s_startLevel) +
+                      "; starting as usual");
+    } else {
+      if (auto* config = GameConfig::Instance()) config->currentLevelData = level;
+      scene = SceneName::GAME_PLAY;
+    }
   }
   firstScene = scene;
 

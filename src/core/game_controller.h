@@ -35,6 +35,10 @@ class GameController : public eng::Component {
   void ShowPanelPermissionSetting(int) {}
   void ShowTotalPumpkin() {}
 
+  // The level id the first start opens instead of the usual first screen (0: none). Set before
+  // the first scene loads; an id the catalogue does not hold is logged and ignored.
+  static void SetStartLevel(int id);
+
   // Tests: the scene the first start chose ("" before Start).
   const std::string& FirstScene() const { return firstScene; }
 

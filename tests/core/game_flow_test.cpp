@@ -166,6 +166,25 @@ TEST_F(GameFlow, FirstStartGoesToLevelOneThroughThePanelAndSecondStartHome) {
   EXPECT_EQ(plv::GameController::Instance()->FirstScene(), "HomeScene");
 }
 
+TEST_F(GameFlow, StartLevelOpensThatLevelAndAnUnknownIdStartsAsUsual) {
+  test::GameDriverOptions options;
+  options.startLevel = 30;
+  test::GameDriver game(options);
+  ASSERT_TRUE(game.Booted());
+  game.WaitUntil([] { return SceneName() == "GameplayScene"; }, 60 * 6, "the level opens");
+  ASSERT_TRUE(plv::GameConfig::Instance()->currentLevelData.has_value());
+  EXPECT_EQ(plv::GameConfig::Instance()->currentLevelData->id, 30);
+  // A new player is still a returning one afterwards: level 1 is unlocked and the flag cleared.
+  EXPECT_FALSE(UseProfile::NewUser());
+  EXPECT_EQ(UseProfile::GetLevelUnlockStatus(1), plv::LevelStatus::Unlock);
+
+  // A returning player with an id the catalogue lacks gets the usual home screen.
+  game.SetStartLevel(9999);
+  ASSERT_TRUE(game.Relaunch());
+  game.WaitUntil([] { return SceneName() == "HomeScene"; }, 60 * 6, "an unknown id starts as usual");
+  EXPECT_EQ(plv::GameController::Instance()->FirstScene(), "HomeScene");
+}
+
 TEST_F(GameFlow, LaterChangesFadeInPlayTheSoundAndIgnoreAnOverlappingChange) {
   test::GameDriver game;
   ASSERT_TRUE(game.Booted());

@@ -50,6 +50,7 @@ bool GameDriver::Boot() {
   boot.seed = driverOptions.seed;
   boot.language = driverOptions.language;
   if (!driverOptions.firstScene.empty()) boot.firstScene = driverOptions.firstScene;
+  boot.startLevel = driverOptions.startLevel;
   boot.installSignalSaves = false;  // the test runner owns the process's signals
   if (!plv::Boot(boot)) return false;
   eng::Engine::SetScreenSize(

@@ -24,6 +24,7 @@ struct GameDriverOptions {
   std::string firstScene;            // empty: the game's own first scene
   std::string dataDir;               // empty: a fresh temporary folder, removed afterwards
   bool drawEveryFrame = false;       // true: draw each frame, as a window would
+  int startLevel = 0;                // > 0: open this level id at start (as --level)
 };
 
 class GameDriver : public TestWorld {
@@ -35,6 +36,8 @@ class GameDriver : public TestWorld {
   const std::string& DataDir() const { return dataDir; }
   // Shuts the game down and boots it again on the same data dir (a relaunch).
   bool Relaunch();
+  // The level id later relaunches open at start (0: the usual first screen).
+  void SetStartLevel(int id) { driverOptions.startLevel = id; }
   // Draws the current frame and writes it as a PNG; answers the path, or "" (with a test
   // failure).
   std::string SaveScreenshot(const std::string& name);
