@@ -1,6 +1,7 @@
 #include "core/level_data.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets.h"
@@ -14,18 +15,51 @@ eng::SpritePtr LevelData::DemoSprite() const {
 }
 
 namespace {
-bool ReadInt(const nlohmann::json& e, const char* key, int& out) {
-  if (!e.contains(key)) return true;
-  if (!e[key].is_number_integer()) return false;
-  out = e[key].get<int>();
-  return true;
-}
-bool ReadString(const nlohmann::json& e, const char* key, std::string& out) {
-  if (!e.contains(key) || e[key].is_null()) return true;
-  if (!e[key].is_string()) return false;
-  out = e[key].get<std::string>();
-  return true;
-}
+// One entry's reader: the two keys that tie an entry to its level and to the player's
+// progress must be sound, or the entry is skipped; any other field that is wrong keeps its
+// default, with a line naming the entry and the field.
+struct EntryReader {
+  const std::string& file;
+  size_t index;
+  const nlohmann::json& e;
+
+  std::string Where() const {
+    std::string id = e.contains("id") ? " (id " + e["id"].dump() + ")" : "";
+    return "LevelDatabase: " + file + " entry " + std::to_string(index) + id;
+  }
+  void Fallback(const char* key, const std::string& fallback) const {
+    eng::Log::Error(Where() + ": '" + key + "' is " + e[key].dump() + "; it uses " + fallback);
+  }
+  bool IsInt(const char* key) const {
+    return e[key].is_number_integer() && e[key].get<long long>() >= INT32_MIN && e[key].get<long long>() <= INT32_MAX;
+  }
+  // A key that must be there and an integer.
+  bool Required(const char* key, int& out) const {
+    if (!e.contains(key) || !IsInt(key)) {
+      eng::Log::Error(Where() + ": '" + key + "' is " + (e.contains(key) ? e[key].dump() : "missing") +
+                      "; the entry is skipped");
+      return false;
+    }
+    out = e[key].get<int>();
+    return true;
+  }
+  void Int(const char* key, int& out, bool positive) const {
+    if (!e.contains(key)) return;
+    if (IsInt(key) && (!positive || e[key].get<int>() > 0)) {
+      out = e[key].get<int>();
+      return;
+    }
+    Fallback(key, std::to_string(out));
+  }
+  void String(const char* key, std::string& out) const {
+    if (!e.contains(key) || e[key].is_null()) return;
+    if (e[key].is_string()) {
+      out = e[key].get<std::string>();
+      return;
+    }
+    Fallback(key, "\"" + out + "\"");
+  }
+};
 }  // namespace
 
 std::shared_ptr<LevelDatabase> LevelDatabase::Parse(const std::string& name, const std::string& text) {
@@ -46,36 +80,51 @@ std::shared_ptr<LevelDatabase> LevelDatabase::Parse(const std::string& name, con
     eng::Log::Error("LevelDatabase: " + name + " holds no list of levels; the catalogue is empty");
     return db;
   }
+  auto& v = db->listLevelData;
   for (size_t i = 0; i < list->size(); ++i) {
     const auto& e = (*list)[i];
-    LevelData d;
-    bool ok = e.is_object() && ReadInt(e, "id", d.id) && ReadInt(e, "showId", d.showId) &&
-              ReadString(e, "demoImage", d.demoImage) && ReadInt(e, "totalSticker", d.totalSticker) &&
-              ReadString(e, "name", d.name) && ReadString(e, "nameKey", d.name) &&
-              ReadInt(e, "backgroundId", d.backgroundId) && ReadInt(e, "playTime", d.playTime);
-    if (!ok || d.showId < 1 || d.playTime <= 0) {
-      eng::Log::Error("LevelDatabase: " + name + " entry " + std::to_string(i) +
-                      " has a missing or wrong field; it is skipped");
+    if (!e.is_object()) {
+      eng::Log::Error("LevelDatabase: " + name + " entry " + std::to_string(i) + " is not an object; it is skipped");
       continue;
     }
-    db->listLevelData.push_back(d);
+    EntryReader r{name, i, e};
+    LevelData d;
+    if (!r.Required("id", d.id) || !r.Required("showId", d.showId)) continue;
+    if (d.showId < 1) {
+      eng::Log::Error(r.Where() + ": 'showId' is " + std::to_string(d.showId) + "; the entry is skipped");
+      continue;
+    }
+    r.String("demoImage", d.demoImage);
+    r.Int("totalSticker", d.totalSticker, false);
+    r.String("name", d.name);
+    r.String("nameKey", d.name);
+    r.Int("backgroundId", d.backgroundId, false);
+    r.Int("playTime", d.playTime, true);
+    v.push_back(d);
   }
-  // Next-level lookups index the list by showId, so keep it in shown order.
-  auto& v = db->listLevelData;
-  bool ordered = true;
-  for (size_t k = 0; k < v.size(); ++k)
-    if (v[k].showId != static_cast<int>(k) + 1) ordered = false;
+  // The shown number keys the player's stored progress, so it is kept as written; the list is
+  // put in shown order, and a second entry with a shown number already taken is dropped (it
+  // would share the first one's progress).
+  bool ordered = std::is_sorted(v.begin(), v.end(), [](const LevelData& a, const LevelData& b) { return a.showId < b.showId; });
   if (!ordered) {
     std::stable_sort(v.begin(), v.end(), [](const LevelData& a, const LevelData& b) { return a.showId < b.showId; });
-    eng::Log::Warning("LevelDatabase: " + name + " is not in shown order (entry k must have showId k + 1); sorted");
-    for (size_t k = 0; k < v.size(); ++k)
-      if (v[k].showId != static_cast<int>(k) + 1) {
-        eng::Log::Warning("LevelDatabase: " + name + " has no level with showId " + std::to_string(k + 1) +
-                          "; the list stops before it");
-        v.resize(k);
-        break;
-      }
+    eng::Log::Warning("LevelDatabase: " + name + " is not in shown order; sorted");
   }
+  for (size_t k = 1; k < v.size();) {
+    if (v[k].showId == v[k - 1].showId) {
+      eng::Log::Error("LevelDatabase: " + name + " has a second level (id " + std::to_string(v[k].id) + ") with showId " +
+                      std::to_string(v[k].showId) + "; it is skipped");
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      ++k;
+    }
+  }
+  for (size_t k = 0; k < v.size(); ++k)
+    if (v[k].showId != static_cast<int>(k) + 1) {
+      eng::Log::Warning("LevelDatabase: " + name + " has no level with showId " + std::to_string(k + 1) +
+                        "; the levels after the gap stay in the list");
+      break;
+    }
   return db;
 }
 
@@ -91,6 +140,13 @@ std::shared_ptr<LevelDatabase> LevelDatabase::Load(const std::string& resourcePa
 std::optional<LevelData> LevelDatabase::At(int index) const {
   if (index < 0 || index >= static_cast<int>(listLevelData.size())) return std::nullopt;
   return listLevelData[index];
+}
+
+std::optional<LevelData> LevelDatabase::Next(const LevelData& level) const {
+  auto it = std::upper_bound(listLevelData.begin(), listLevelData.end(), level.showId,
+                             [](int showId, const LevelData& d) { return showId < d.showId; });
+  if (it == listLevelData.end()) return std::nullopt;
+  return *it;
 }
 
 std::optional<LevelData> LevelDatabase::FindById(int id) const {

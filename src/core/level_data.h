@@ -1,5 +1,6 @@
-// The level catalogue: one LevelData per level, in shown order (entry k has showId k + 1, so
-// the level after one is the entry at its showId; callers check that index exists).
+// The level catalogue: one LevelData per level, in shown order. A sound catalogue has showId
+// k + 1 at entry k; one with a bad entry skipped has a gap there, so the level after another is
+// found by its shown number (Next), never by indexing with a showId.
 #pragma once
 #include <memory>
 #include <optional>
@@ -30,15 +31,17 @@ class LevelDatabase {
  public:
   std::vector<LevelData> listLevelData;
 
-  // Reads the catalogue asset; bad entries are skipped with a log line. Accepts a list, or an
-  // object holding it under "listLevelData" (or "levels").
+  // Reads the catalogue asset. An entry without a sound id or showId (or a second one with a
+  // taken showId) is skipped; any other wrong field keeps its default (playTime 180,
+  // backgroundId 1); each with a log line naming the entry. Accepts a list, or an object
+  // holding it under "listLevelData" (or "levels").
   static std::shared_ptr<LevelDatabase> Load(const std::string& resourcePath);
   static std::shared_ptr<LevelDatabase> Parse(const std::string& name, const std::string& json);
 
   // The entry at an index, or nothing past either end.
   std::optional<LevelData> At(int index) const;
-  // The level after `level` (the entry at its showId), or nothing after the last one.
-  std::optional<LevelData> Next(const LevelData& level) const { return At(level.showId); }
+  // The level after `level`: the first entry with a higher showId, or nothing after the last.
+  std::optional<LevelData> Next(const LevelData& level) const;
   std::optional<LevelData> FindById(int id) const;
 };
 

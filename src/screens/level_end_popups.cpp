@@ -71,7 +71,7 @@ void PlayNextLevelOrHome() {
     ComingSoonAndHome();
     return;
   }
-  auto next = gc->levelDatabase->At(config->currentLevelData->showId);
+  auto next = gc->levelDatabase->Next(*config->currentLevelData);
   if (!next) {
     ComingSoonAndHome();
     return;

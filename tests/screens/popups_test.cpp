@@ -238,6 +238,20 @@ TEST(LevelEndPopUps, SkipAndNext) {
   }
 }
 
+TEST(LevelEndPopUps, NextStepsOverASkippedCatalogueEntry) {
+  PlayWorld w;
+  // The entry with showId 3 was refused when the catalogue was read.
+  GameController::Instance()->levelDatabase = LevelDatabase::Parse(
+      "gap.json", R"([{"id": 1, "showId": 1}, {"id": 2, "showId": 2}, {"id": 4, "showId": 4}, {"id": 5, "showId": 5}])");
+  w.config->currentLevelData = GameController::Instance()->levelDatabase->At(1);
+  auto* win = PopUp<WinPopUp>::Init();
+  w.StepSeconds(3.8);
+  win->OnNextButtonClicked();
+  w.StepSeconds(0.6);
+  EXPECT_EQ(w.config->currentLevelData->id, 4);
+  EXPECT_TRUE(w.FlyUpTexts().empty());
+}
+
 TEST(LevelEndPopUps, TheSkipIsSavedAtOnce) {
   struct CountingStore : eng::KeyValueStore {
     std::unique_ptr<eng::KeyValueStore> inner = eng::CreateMemoryStore();
