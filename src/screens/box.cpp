@@ -78,10 +78,13 @@ void BaseBox::DoAppear() {
 
 void BaseBox::Show() {
   if (isPopup) {
+    // A box shown before it was ever active has not taken its canvas yet.
+    if (!popupCanvas) popupCanvas.Reset(GetComponent<eng::Canvas>());
     if (auto* canvas = popupCanvas.get()) {
-      // Drawn by the main camera among the world's layers; a scene without a camera keeps the
-      // box on the overlay, where it still sorts by its stack order.
-      if (eng::Camera::main()) canvas->renderMode = eng::Canvas::RenderMode::ScreenSpaceCamera;
+      // The screens draw on overlay canvases, and camera canvases draw beneath every overlay:
+      // a box on a camera canvas would sit behind the screen and never take a tap. It stays
+      // on the overlay, where it sorts above the screens by its stack order.
+      canvas->renderMode = eng::Canvas::RenderMode::ScreenSpaceOverlay;
       canvas->sortingLayerName = "Popup";
     }
   }

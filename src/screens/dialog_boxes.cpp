@@ -193,10 +193,11 @@ void DialogueRate::ClickStar(int index) {
 void DialogueRate::RateAction() {
   if (auto* m = MusicManager::Current()) m->PlayClickSound();
   if (countStar <= 0) {
-    if (auto* effects = MoneyEffectController::Instance()) {
-      eng::Vec3 world = btnConfirm ? btnConfirm->transform()->position() : eng::Vec3{};
-      effects->SpawnEffectText_FlyUp(world, eng::Localization::Get("s_please_choose_the_star"), {1, 0, 0, 1});
-    }
+    // The button's position is a screen point already: it must not go through the camera.
+    if (auto* effects = MoneyEffectController::Instance())
+      effects->SpawnEffectText_FlyUp_Overlay(
+          MoneyEffectController::ScreenPointOf(btnConfirm ? btnConfirm->gameObject() : nullptr),
+          eng::Localization::Get("s_please_choose_the_star"), {1, 0, 0, 1});
     return;
   }
   ShowTextThankRate();

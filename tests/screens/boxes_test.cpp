@@ -3,6 +3,8 @@
 // once per showing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/config.h"
 #include "platform/os.h"
 #include "screens/dialog_boxes.h"
@@ -15,8 +17,59 @@ using namespace screenstest;
 
 namespace {
 
+// Each box, opened twice over a screen, is drawn above the screen and takes the player's tap:
+// a box drawn beneath the screen's canvas would leave the tap to the screen's background.
+TEST(BoxesOverAScreen, EachShowingIsOnTopAndTakesTheTap) {
+  struct Case {
+    const char* box;
+    std::function<BaseBox*()> show;  // opens the box and answers it
+    std::function<eng::Button*(BaseBox*)> button;  // the button that closes it
+  } cases[] = {
+      {"ConfirmBox",
+       [] {
+         auto* b = ConfirmBox::Setup();
+         b->AddMessageYes("Title", "Message");
+         b->Show();
+         return b;
+       },
+       [](BaseBox* b) { return static_cast<ConfirmBox*>(b)->yesBtn.get(); }},
+      {"DialogueRate",
+       [] {
+         auto* b = DialogueRate::Setup();
+         b->Show();
+         return b;
+       },
+       [](BaseBox* b) { return static_cast<DialogueRate*>(b)->btnClose.get(); }},
+      {"TrackingBox",
+       [] {
+         auto* b = TrackingBox::Setup();
+         b->Show();
+         return b;
+       },
+       [](BaseBox* b) { return static_cast<TrackingBox*>(b)->yesTrackingBtn.get(); }},
+      {"PopupRewardBase",
+       [] { return PopupRewardBase::Setup()->Show({RewardRandom(Item::Hint, 3).GetReward()}); },
+       [](BaseBox* b) { return static_cast<PopupRewardBase*>(b)->claimBtn.get(); }},
+  };
+  for (auto& c : cases) {
+    ScreenWorld w;
+    for (int showing = 1; showing <= 2; ++showing) {
+      BaseBox* box = c.show();
+      ASSERT_NE(box, nullptr) << c.box;
+      w.StepSeconds(0.6);  // scaled in
+      eng::Button* button = c.button(box);
+      ASSERT_NE(button, nullptr) << c.box;
+      EXPECT_TRUE(w.OnTop(button->gameObject())) << c.box << " showing " << showing;
+      w.Tap(w.ScreenPosition(button->gameObject()));
+      EXPECT_FALSE(box->gameObject()->activeSelf()) << c.box << " showing " << showing << ": the tap closes it";
+      EXPECT_EQ(w.screenTaps, 0) << c.box << " showing " << showing << ": the tap went to the screen beneath";
+      w.StepSeconds(0.6);
+    }
+  }
+}
+
 TEST(ConfirmBoxTest, AnswersCloseFirstThenAct) {
-  WindowWorld w;
+  ScreenWorld w;
   auto* box = ConfirmBox::Setup();
   ASSERT_NE(box, nullptr);
   bool hiddenWhenYesRan = false;
@@ -43,13 +96,19 @@ TEST(ConfirmBoxTest, AnswersCloseFirstThenAct) {
   EXPECT_EQ(no, 0);
 }
 
+// The stars and the confirm button, tapped as a player does: no star shows the red prompt at
+// the confirm button and keeps the box open; a choice thanks there and closes; five stars
+// open the store page.
 TEST(RateBox, StarsAndConfirm) {
   struct Case {
     int stars;
     bool open, rateFlag, page;
-  } cases[] = {{0, true, true, false}, {3, false, false, false}, {5, false, false, true}};
+    const char* text;
+  } cases[] = {{0, true, true, false, "Please choose a star rating."},
+               {3, false, false, false, "Thank you for your review!"},
+               {5, false, false, true, "Thank you for your review!"}};
   for (auto& c : cases) {
-    WindowWorld w;
+    ScreenWorld w;
     std::vector<std::string> opened;
     eng::OS::SetUrlOpener([&](const std::string& url) {
       opened.push_back(url);
@@ -59,11 +118,23 @@ TEST(RateBox, StarsAndConfirm) {
     auto* rate = DialogueRate::Setup();
     ASSERT_NE(rate, nullptr);
     w.StepSeconds(0.6);
-    rate->ClickStar(c.stars);
-    rate->RateAction();
+    if (c.stars > 0) w.Tap(w.ScreenPosition(rate->lstBtnStar[static_cast<size_t>(c.stars - 1)]->gameObject()));
+    eng::Vec2 confirm = w.ScreenPosition(rate->btnConfirm->gameObject());
+    w.Tap(confirm);
     EXPECT_EQ(rate->gameObject()->activeSelf(), c.open) << c.stars;
     EXPECT_EQ(UseProfile::CanShowRate(), c.rateFlag) << c.stars;
-    EXPECT_EQ(MoneyEffectController::Instance()->poolEffect.size(), 1u) << c.stars;  // the red text or the thanks
+    // The fly-up text pops where the confirm button is, inside the screen.
+    MoneyEffect* shown = nullptr;
+    for (auto& e : MoneyEffectController::Instance()->poolEffect)
+      if (e && e->gameObject()->activeSelf()) shown = e.get();
+    ASSERT_NE(shown, nullptr) << c.stars;
+    EXPECT_EQ(shown->textContent->text, c.text) << c.stars;
+    if (c.stars == 0) {
+      EXPECT_EQ(shown->textContent->color, (eng::Color{1, 0, 0, 1}));
+    }
+    eng::Vec3 at = shown->transform()->position();
+    EXPECT_NEAR(at.x, confirm.x, 2) << c.stars;
+    EXPECT_NEAR(at.y, confirm.y, 2) << c.stars;
     // The store link of a plain checkout has no application id: nothing is opened then.
     if (c.page && !Config::package_name.empty()) {
       EXPECT_EQ(opened.size(), 1u);
@@ -73,7 +144,7 @@ TEST(RateBox, StarsAndConfirm) {
     }
     eng::OS::SetUrlOpener(nullptr);
   }
-  WindowWorld w;
+  ScreenWorld w;
   auto* rate = DialogueRate::Setup();
   rate->ClickStar(4);
   rate->ClickStar(2);
@@ -86,7 +157,7 @@ TEST(RateBox, StarsAndConfirm) {
 
 TEST(TrackingBoxTest, AnsweredAndConsentedStayApart) {
   for (bool yes : {true, false}) {
-    WindowWorld w;
+    ScreenWorld w;
     auto* box = TrackingBox::Setup();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->gameObject()->activeSelf());  // making it does not open it
@@ -106,7 +177,7 @@ TEST(TrackingBoxTest, AnsweredAndConsentedStayApart) {
 }
 
 TEST(WaitingBoxTest, TimeOutHidesReleasesAndActsOnce) {
-  WindowWorld w;
+  ScreenWorld w;
   auto* box = WaitingBox::Setup();
   ASSERT_NE(box, nullptr);
   int ran = 0;
@@ -133,7 +204,7 @@ TEST(WaitingBoxTest, TimeOutHidesReleasesAndActsOnce) {
 }
 
 TEST(RewardBox, ClaimsExactlyOncePerShowing) {
-  WindowWorld w;
+  ScreenWorld w;
   auto* box = PopupRewardBase::Setup();
   ASSERT_NE(box, nullptr);
   std::vector<std::string> order;
@@ -159,7 +230,7 @@ TEST(RewardBox, ClaimsExactlyOncePerShowing) {
 }
 
 TEST(RewardBox, CellsAndGrid) {
-  WindowWorld w;
+  ScreenWorld w;
   auto* box = PopupRewardBase::Setup();
   ASSERT_NE(box, nullptr);
   auto* grid = box->canvasRewardContent->GetComponent<eng::GridLayoutGroup>();

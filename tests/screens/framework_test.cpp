@@ -131,7 +131,7 @@ TEST(BoxStack, OrdersByStackPlaceAndRemovesTheClosingBox) {
     std::vector<int> remaining;
   } cases[] = {{2, {0, 1}}, {1, {0, 2}}, {0, {1, 2}}};
   for (auto& c : cases) {
-    WindowWorld world;
+    ScreenWorld world;
     TestBox* boxes[] = {MakeBox("A"), MakeBox("B"), MakeBox("C")};
     for (auto* b : boxes) b->Show();
     EXPECT_EQ(Order(boxes[0]), 20);
@@ -149,7 +149,7 @@ TEST(BoxStack, OrdersByStackPlaceAndRemovesTheClosingBox) {
 }
 
 TEST(BoxStack, HooksSavedBoxesAndBackRequests) {
-  WindowWorld world;
+  ScreenWorld world;
   auto* a = MakeBox("A");
   int closedHook = 0, anyClosed = 0, emptied = 0;
   a->Show();
@@ -184,7 +184,7 @@ TEST(BoxStack, HooksSavedBoxesAndBackRequests) {
 }
 
 TEST(BoxStack, TheStackHandleEndsWithItsScene) {
-  WindowWorld world;
+  ScreenWorld world;
   MakeBox("A")->Show();
   ASSERT_NE(BoxController::Instance(), nullptr);
   eng::SceneManager::RegisterScene("ScreensOther", [] {});

@@ -16,6 +16,7 @@
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/ui.h"
@@ -56,6 +57,39 @@ class WindowWorld : public test::TestWorld {
   }
   // Taps the centre of an active object (fails the test when it is missing).
   void Press(const std::string& path) { TapObject(path); }
+};
+
+// A window world laid out as the game's screens are: a main camera, and the screen on a
+// full-screen overlay canvas whose background takes taps (as the home screen's does). A window
+// drawn beneath the screen cannot be tapped here: the background takes the tap instead.
+class ScreenWorld : public WindowWorld {
+ public:
+  int screenTaps = 0;
+  eng::Canvas* screenCanvas = nullptr;
+  explicit ScreenWorld(int width = 1080, int height = 1920, bool render = false) : WindowWorld(width, height, render) {
+    auto* cameraObject = eng::GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<eng::Camera>();
+    auto* canvasObject = eng::GameObject::Create("Screen", nullptr, true);
+    screenCanvas = canvasObject->AddComponent<eng::Canvas>();
+    auto* background = eng::GameObject::Create("Background", canvasObject->transform(), true);
+    auto* rt = background->rectTransform();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    background->AddComponent<eng::Image>();
+    background->AddComponent<eng::Button>()->onClick.AddListener([this] { ++screenTaps; });
+    StepFrames(1);
+  }
+  // Whether the topmost window at an object's centre is the object or one of its children:
+  // what a player's tap there would reach.
+  bool OnTop(const eng::GameObject* object) {
+    StepFrames(1);  // layout settles
+    eng::GameObject* hit = eng::EventSystem::RaycastUI(ScreenPosition(object));
+    for (auto* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+      if (t->gameObject() == object) return true;
+    return false;
+  }
 };
 
 // Records rewarded requests and answers them as the test says.
