@@ -564,12 +564,12 @@ void PraiseWord::Play() {
   t->SetLocalScale(0);
   eng::Ref<PraiseWord> self(this);
   auto seq = eng::Tweens::Sequence();
-  seq->Append(eng::Tweens::Scale(t, 1, 0.35f)->SetEase(eng::Ease::OutBack)->shared_from_this());
+  seq->Append(eng::Tweens::Scale(t, 1, 0.35f)->SetEase(eng::Ease::OutBack));
   Vec3 p = t->position();
   seq->Append(
-      eng::Tweens::Move(t, {p.x, p.y + 60, p.z}, 0.7f)->SetEase(eng::Ease::OutSine)->shared_from_this());
+      eng::Tweens::Move(t, {p.x, p.y + 60, p.z}, 0.7f)->SetEase(eng::Ease::OutSine));
   eng::Text* txt = text ? text.get() : GetComponentInChildren<eng::Text>();
-  if (txt) seq->Join(eng::Tweens::Fade(txt, 0, 0.7f)->SetEase(eng::Ease::InQuad)->shared_from_this());
+  if (txt) seq->Join(eng::Tweens::Fade(txt, 0, 0.7f)->SetEase(eng::Ease::InQuad));
   seq->AppendCallback([self] {
     if (auto* me = self.get()) eng::Destroy(me->gameObject());
   });

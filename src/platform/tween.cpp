@@ -17,7 +17,11 @@
 
 namespace eng {
 
-namespace {
+namespace detail {
+
+// The tween machinery: the manager, the steps every tween shares and the sequence timeline. A
+// friend of Tween and Sequence, so their state stays private to the engine.
+struct TweenRunner {
 
 struct Manager {
   std::vector<TweenPtr> tweens;
@@ -30,31 +34,31 @@ struct Manager {
   }
 };
 
-Manager& TheManager() {
+static Manager& TheManager() {
   static Manager manager;
   return manager;
 }
 
 template <class T>
-std::shared_ptr<T> Register(std::shared_ptr<T> tween) {
+static std::shared_ptr<T> Register(std::shared_ptr<T> tween) {
   TheManager().tweens.push_back(tween);
   return tween;
 }
 
 // Callbacks are copied before they run: a callback may replace itself (or its tween's other
 // callbacks) while it runs.
-void Fire(const std::function<void()>& callback) {
+static void Fire(const std::function<void()>& callback) {
   if (!callback) return;
   auto copy = callback;
   copy();
 }
 
-bool InfiniteLoops(const Tween& t) { return t.loops < 0; }
-int LoopCount(const Tween& t) { return t.loops < 0 ? -1 : std::max(1, t.loops); }
+static bool InfiniteLoops(const Tween& t) { return t.loops < 0; }
+static int LoopCount(const Tween& t) { return t.loops < 0 ? -1 : std::max(1, t.loops); }
 
 // A target reads dead once its object has gone or is marked destroyed; a component also dies
 // with its game object.
-bool TargetDead(const Tween& t) {
+static bool TargetDead(const Tween& t) {
   if (!t.hasTarget) return false;
   auto strong = t.target.lock();
   if (!strong || strong->IsDestroyed()) return true;
@@ -63,50 +67,45 @@ bool TargetDead(const Tween& t) {
   return false;
 }
 
-Ease ResolvedEase(const Tween& t) { return t.ease == Ease::Unset ? Tweens::DefaultEase() : t.ease; }
+static Ease ResolvedEase(const Tween& t) { return t.ease == Ease::Unset ? Tweens::DefaultEase() : t.ease; }
 
 // Writes the value of one loop pass at a fraction of it. Yoyo plays odd passes backwards;
 // incremental passes add one whole change per pass (value tweens are linear in `eased`).
-void ApplyAt(Tween& t, int pass, float fraction) {
+static void ApplyAt(Tween& t, int pass, float fraction) {
   bool backward = t.loopType == LoopType::Yoyo && pass % 2 == 1;
-  float eased = Evaluate(ResolvedEase(t), backward ? 1 - fraction : fraction, t.overshoot);
-  if (t.loopType == LoopType::Incremental && pass > 0 && !dynamic_cast<Sequence*>(&t))
-    eased += static_cast<float>(pass);
-  t.Apply(eased);
+  t.ApplyPass(pass, Evaluate(ResolvedEase(t), backward ? 1 - fraction : fraction, t.overshoot));
 }
 
 // The pass the tween's state belongs to (a finished tween sits at the end of its last pass).
-int CurrentPass(const Tween& t) {
+static int CurrentPass(const Tween& t) {
   if (t.complete && !InfiniteLoops(t)) return LoopCount(t) - 1;
   return t.completedLoops;
 }
 
-void ApplyFinal(Tween& t) {
+static void ApplyFinal(Tween& t) {
   if (!InfiniteLoops(t)) t.completedLoops = LoopCount(t);
   t.elapsed = t.duration;
   t.complete = true;
   ApplyAt(t, CurrentPass(t), 1);
 }
 
-void StartNow(Tween& t, bool fire) {
+static void StartNow(Tween& t, bool fire) {
   t.started = true;
   t.delayElapsed = t.delay;
   t.Begin();
   if (fire) Fire(t.onStart);
 }
 
-void KillNow(Tween& t, bool fire) {
+static void KillNow(Tween& t, bool fire) {
   if (t.killed) return;
   t.killed = true;
-  if (auto* sequence = dynamic_cast<Sequence*>(&t))
-    for (auto& entry : sequence->entries)
-      if (entry.tween) entry.tween->killed = true;
+  t.KillInner();
   if (fire) Fire(t.onKill);
 }
 
 // Reaches the end: the final value, OnUpdate, OnComplete; then the kill if the tween is
 // auto-killed and no callback restarted it.
-void Finish(Tween& t) {
+static void Finish(Tween& t) {
   ApplyFinal(t);
   if (!t.killed) Fire(t.onUpdate);
   if (t.killed) return;
@@ -116,7 +115,7 @@ void Finish(Tween& t) {
 
 // Jumps to the end from whatever state (Complete, Kill(true)). A dead target gets no values and
 // no callbacks.
-void JumpToEnd(Tween& t) {
+static void JumpToEnd(Tween& t) {
   if (TargetDead(t)) {
     KillNow(t, false);
     return;
@@ -130,32 +129,28 @@ void JumpToEnd(Tween& t) {
   if (!t.killed) Fire(t.onComplete);
 }
 
-void RewindSequence(Sequence& s);
 
 // The time a nested tween covers on its sequence's timeline.
-float Span(const Tween& t) { return t.delay + (InfiniteLoops(t) ? t.duration : t.Duration(true)); }
+static float Span(const Tween& t) { return t.delay + (InfiniteLoops(t) ? t.duration : t.Duration(true)); }
 
 // Puts a tween that a sequence owns at `local` seconds after its place on the timeline.
-void GotoNested(Tween& t, float local, bool fire) {
+static void GotoNested(Tween& t, float local, bool fire) {
   if (t.killed) return;
   if (TargetDead(t)) {
     t.killed = true;
     return;
   }
-  auto* nestedSequence = dynamic_cast<Sequence*>(&t);
-  if (nestedSequence && !fire) {
-    // Silent moves only ever rewind to the start: put the inner timeline back before its
+  if (!fire && t.RewindTimeline(false)) {
+    // Silent moves only ever rewind to the start: an inner timeline goes back before its
     // beginning, so its callbacks fire again when the outer one plays over them.
-    RewindSequence(*nestedSequence);
     t.complete = false;
     t.completedLoops = 0;
     t.elapsed = 0;
     return;
   }
   if (local < t.delay) {
-    if (nestedSequence && nestedSequence->position > 0) {
+    if (t.RewindTimeline(true)) {
       // Its callbacks must fire again when the outer timeline comes back over them.
-      RewindSequence(*nestedSequence);
       t.complete = false;
       t.completedLoops = 0;
       t.elapsed = 0;
@@ -184,7 +179,7 @@ void GotoNested(Tween& t, float local, bool fire) {
     if (fire && !t.killed) Fire(t.onComplete);
     return;
   }
-  if (nestedSequence && run <= 0 && nestedSequence->position > 0) RewindSequence(*nestedSequence);
+  if (run <= 0) t.RewindTimeline(true);
   t.complete = false;
   int pass = std::min(static_cast<int>(run / t.duration), std::max(1, loops) - 1);
   t.completedLoops = pass;
@@ -195,14 +190,14 @@ void GotoNested(Tween& t, float local, bool fire) {
 
 // ---- value tweens ----
 
-inline float Add(float a, float b) { return a + b; }
-inline Vec2 Add(Vec2 a, Vec2 b) { return a + b; }
-inline Vec3 Add(Vec3 a, Vec3 b) { return a + b; }
-inline Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-inline float Mix(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 Mix(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+static float Add(float a, float b) { return a + b; }
+static Vec2 Add(Vec2 a, Vec2 b) { return a + b; }
+static Vec3 Add(Vec3 a, Vec3 b) { return a + b; }
+static Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+static float Mix(float a, float b, float t) { return a + (b - a) * t; }
+static Vec2 Mix(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+static Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+static Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
 
 template <class T>
 class ValueTween final : public Tween {
@@ -236,7 +231,7 @@ class ValueTween final : public Tween {
 };
 
 template <class T>
-std::shared_ptr<ValueTween<T>> MakeValue(std::function<T()> get, std::function<void(T)> set, T end,
+static std::shared_ptr<ValueTween<T>> MakeValue(std::function<T()> get, std::function<void(T)> set, T end,
                                          float duration) {
   auto t = std::make_shared<ValueTween<T>>();
   t->get = std::move(get);
@@ -288,13 +283,13 @@ class OffsetPathTween final : public Tween {
   }
 };
 
-int Iterations(int vibrato, float duration) {
+static int Iterations(int vibrato, float duration) {
   return std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
 }
 
 // Random offsets: each new direction turns back by 180 degrees give or take `randomness`, and
 // the strength falls linearly when fading out. The last waypoint is the start value.
-std::function<void(std::vector<Vec3>&, std::vector<float>&)> ShakePath(float duration, Vec3 strength,
+static std::function<void(std::vector<Vec3>&, std::vector<float>&)> ShakePath(float duration, Vec3 strength,
                                                                        int vibrato, float randomness,
                                                                        bool fadeOut) {
   return [=](std::vector<Vec3>& offsets, std::vector<float>& times) {
@@ -317,7 +312,7 @@ std::function<void(std::vector<Vec3>&, std::vector<float>&)> ShakePath(float dur
 
 // A damped oscillation: out by the punch, back past the start by `elasticity` of it, and so on,
 // each swing weaker and a little longer than the one before.
-std::function<void(std::vector<Vec3>&, std::vector<float>&)> PunchPath(float duration, Vec3 punch,
+static std::function<void(std::vector<Vec3>&, std::vector<float>&)> PunchPath(float duration, Vec3 punch,
                                                                        int vibrato, float elasticity) {
   return [=](std::vector<Vec3>& offsets, std::vector<float>& times) {
     int n = Iterations(vibrato, duration);
@@ -370,11 +365,11 @@ class CallTween final : public Tween {
   }
 };
 
-void Bind(Tween& t, const Object* target) {
+static void Bind(Tween& t, const Object* target) {
   if (target) t.SetTarget(target);
 }
 
-bool Missing(const void* target, const char* what) {
+static bool Missing(const void* target, const char* what) {
   if (target) return false;
   Log::Warning(std::string("tween: ") + what + " without a target; the tween does nothing");
   return true;
@@ -382,14 +377,14 @@ bool Missing(const void* target, const char* what) {
 
 // ---- sequences ----
 
-void SortEntries(Sequence& s) {
+static void SortEntries(Sequence& s) {
   std::stable_sort(s.entries.begin(), s.entries.end(),
                    [](const Sequence::Entry& a, const Sequence::Entry& b) { return a.start < b.start; });
 }
 
 // Visits every entry at one timeline position, in timeline order going forwards and in reverse
 // going backwards. Answers false if a callback killed the sequence.
-bool VisitAt(Sequence& s, float pos, bool forward, bool fire) {
+static bool VisitAt(Sequence& s, float pos, bool forward, bool fire) {
   int n = static_cast<int>(s.entries.size());
   for (int k = 0; k < n && !s.killed; ++k) {
     int i = forward ? k : n - 1 - k;
@@ -410,7 +405,7 @@ bool VisitAt(Sequence& s, float pos, bool forward, bool fire) {
 
 // Moves the timeline from its current position to `to`, stopping at each entry's start and end
 // on the way so callbacks and completions come in time order even across a long frame.
-void MoveTo(Sequence& s, float to, bool fire) {
+static void MoveTo(Sequence& s, float to, bool fire) {
   float from = s.position;
   bool forward = to >= from;
   std::vector<float> stops;
@@ -432,12 +427,12 @@ void MoveTo(Sequence& s, float to, bool fire) {
   }
 }
 
-void ResetFired(Sequence& s) {
+static void ResetFired(Sequence& s) {
   for (auto& entry : s.entries) entry.fired = false;
 }
 
 // Back to the very start without callbacks: nested tweens show their start values again.
-void RewindSequence(Sequence& s) {
+static void RewindSequence(Sequence& s) {
   if (s.lastPass < 0) return;
   MoveTo(s, 0, false);
   ResetFired(s);
@@ -445,303 +440,8 @@ void RewindSequence(Sequence& s) {
   s.lastPass = -1;
 }
 
-}  // namespace
 
-// ---- Tween ----
-
-Tween* Tween::SetEase(Ease e, float o) {
-  ease = e;
-  overshoot = o;
-  return this;
-}
-Tween* Tween::SetDelay(float seconds) {
-  delay = std::max(0.f, seconds);
-  return this;
-}
-Tween* Tween::SetLoops(int count, LoopType type) {
-  loops = count < 0 ? -1 : count;
-  loopType = type;
-  return this;
-}
-Tween* Tween::SetUpdate(bool ignoreTimeScale) {
-  realTime = ignoreTimeScale;
-  return this;
-}
-Tween* Tween::SetId(const std::string& value) {
-  id = value;
-  return this;
-}
-Tween* Tween::SetTarget(const Object* object) {
-  target.reset();
-  hasTarget = false;
-  if (!object) return this;
-  target = object->weak_from_this();
-  if (target.expired()) {
-    // Only objects the engine owns can be watched for their end; a bare one cannot bind.
-    Log::Warning("tween: target is not owned by the object system; not bound");
-    return this;
-  }
-  hasTarget = true;
-  return this;
-}
-Tween* Tween::SetRelative(bool value) {
-  relative = value;
-  return this;
-}
-Tween* Tween::From() {
-  if (fromMode || started) return this;
-  fromMode = true;
-  ApplyFromFlip();
-  return this;
-}
-Tween* Tween::SetAutoKill(bool value) {
-  autoKill = value;
-  return this;
-}
-Tween* Tween::OnStart(std::function<void()> callback) {
-  onStart = std::move(callback);
-  return this;
-}
-Tween* Tween::OnUpdate(std::function<void()> callback) {
-  onUpdate = std::move(callback);
-  return this;
-}
-Tween* Tween::OnComplete(std::function<void()> callback) {
-  onComplete = std::move(callback);
-  return this;
-}
-Tween* Tween::OnKill(std::function<void()> callback) {
-  onKill = std::move(callback);
-  return this;
-}
-
-void Tween::Kill(bool completeFirst) {
-  if (killed) return;
-  auto self = weak_from_this().lock();  // callbacks may drop the last outside reference
-  if (completeFirst && !complete) {
-    JumpToEnd(*this);
-    if (killed) return;
-  }
-  KillNow(*this, true);
-}
-
-void Tween::Complete() {
-  if (killed || complete) return;
-  auto self = weak_from_this().lock();
-  JumpToEnd(*this);
-  if (complete && autoKill && !killed) KillNow(*this, true);
-}
-
-void Tween::Pause() { paused = true; }
-void Tween::Play() { paused = false; }
-
-void Tween::Restart() {
-  if (killed) return;
-  // Start values read once stay: a restart replays the same run, after the delay again.
-  if (auto* sequence = dynamic_cast<eng::Sequence*>(this))
-    RewindSequence(*sequence);
-  else if (started)
-    ApplyAt(*this, 0, 0);
-  elapsed = 0;
-  completedLoops = 0;
-  complete = false;
-  paused = false;
-  delayElapsed = 0;
-}
-
-bool Tween::IsActive() const { return !killed; }
-bool Tween::IsPlaying() const { return !killed && !paused && !complete; }
-bool Tween::IsComplete() const { return complete; }
-
-float Tween::Duration(bool includeLoops) const {
-  if (!includeLoops) return duration;
-  if (InfiniteLoops(*this)) return std::numeric_limits<float>::infinity();
-  return duration * static_cast<float>(LoopCount(*this));
-}
-
-float Tween::Elapsed() const {
-  if (complete && !InfiniteLoops(*this)) return Duration(true);
-  return static_cast<float>(completedLoops) * duration + elapsed;
-}
-
-bool Tween::Advance(float scaledDelta, float realDelta) {
-  if (killed) return false;
-  if (TargetDead(*this)) {
-    KillNow(*this, false);  // silently: the object it would write to is gone
-    return false;
-  }
-  if (paused || complete) return true;
-  float dt = std::max(0.f, realTime ? realDelta : scaledDelta);
-  bool restarted = started && delayElapsed < delay;  // Restart() waits the delay again
-  if (!started || restarted) {
-    delayElapsed += dt;
-    if (delayElapsed < delay) return true;
-    dt = delayElapsed - delay;
-    if (restarted)
-      delayElapsed = delay;
-    else
-      StartNow(*this, true);
-    if (killed) return false;
-    if (paused || complete) return true;
-  }
-  elapsed += dt;
-  bool finished = false;
-  if (duration <= 0) {
-    finished = true;
-  } else {
-    int count = LoopCount(*this);
-    while (elapsed >= duration) {
-      if (count > 0 && completedLoops + 1 >= count) {
-        finished = true;
-        break;
-      }
-      ++completedLoops;
-      elapsed -= duration;
-    }
-  }
-  if (finished) {
-    Finish(*this);
-  } else {
-    ApplyAt(*this, completedLoops, elapsed / duration);
-    if (!killed) Fire(onUpdate);
-  }
-  return !killed;
-}
-
-// ---- Sequence ----
-
-Sequence* Sequence::Append(TweenPtr tween) {
-  if (ease == Ease::Unset) ease = Ease::Linear;
-  if (!tween) return this;
-  lastAppendStart = cursor;
-  Insert(cursor, std::move(tween));
-  return this;
-}
-
-Sequence* Sequence::Join(TweenPtr tween) {
-  if (ease == Ease::Unset) ease = Ease::Linear;
-  if (!tween) return this;
-  Insert(lastAppendStart, std::move(tween));
-  return this;
-}
-
-Sequence* Sequence::Insert(float atTime, TweenPtr tween) {
-  if (ease == Ease::Unset) ease = Ease::Linear;
-  if (!tween) return this;
-  if (tween.get() == this || tween->inSequence) {
-    Log::Warning("tween: a tween can sit in one sequence only, once");
-    return this;
-  }
-  atTime = std::max(0.f, atTime);
-  tween->inSequence = true;  // the manager drops it; this sequence drives it now
-  Entry entry;
-  entry.start = atTime;
-  entry.tween = tween;
-  entries.push_back(std::move(entry));
-  cursor = std::max(cursor, atTime + Span(*tween));
-  duration = cursor;
-  SortEntries(*this);
-  return this;
-}
-
-Sequence* Sequence::AppendInterval(float seconds) {
-  if (ease == Ease::Unset) ease = Ease::Linear;
-  lastAppendStart = cursor;
-  cursor += std::max(0.f, seconds);
-  duration = cursor;
-  return this;
-}
-
-Sequence* Sequence::PrependInterval(float seconds) {
-  if (ease == Ease::Unset) ease = Ease::Linear;
-  seconds = std::max(0.f, seconds);
-  for (auto& entry : entries) entry.start += seconds;
-  lastAppendStart += seconds;
-  cursor += seconds;
-  duration = cursor;
-  return this;
-}
-
-Sequence* Sequence::AppendCallback(std::function<void()> callback) {
-  if (ease == Ease::Unset) ease = Ease::Linear;
-  lastAppendStart = cursor;
-  return InsertCallback(cursor, std::move(callback));
-}
-
-Sequence* Sequence::InsertCallback(float atTime, std::function<void()> callback) {
-  if (ease == Ease::Unset) ease = Ease::Linear;
-  Entry entry;
-  entry.start = std::max(0.f, atTime);
-  entry.callback = std::move(callback);
-  entries.push_back(std::move(entry));
-  cursor = std::max(cursor, entries.back().start);
-  duration = cursor;
-  SortEntries(*this);
-  return this;
-}
-
-void Sequence::Apply(float eased) {
-  auto self = weak_from_this().lock();
-  float to = std::clamp(eased, 0.f, 1.f) * duration;
-  int pass = CurrentPass(*this);
-  if (lastPass >= 0 && pass != lastPass) {
-    // A new loop pass: finish the old one where it was heading, then, unless yoyo turns
-    // round, rewind to the start without callbacks.
-    bool wasBackward = loopType == LoopType::Yoyo && lastPass % 2 == 1;
-    MoveTo(*this, wasBackward ? 0 : duration, true);
-    if (killed) return;
-    if (loopType != LoopType::Yoyo) MoveTo(*this, 0, false);
-    ResetFired(*this);
-  }
-  lastPass = pass;
-  MoveTo(*this, to, true);
-}
-
-bool Sequence::Advance(float scaledDelta, float realDelta) {
-  if (ease == Ease::Unset) ease = Ease::Linear;
-  return Tween::Advance(scaledDelta, realDelta);
-}
-
-// ---- the manager and the helpers ----
-
-namespace Tweens {
-
-void SetDefaultEase(Ease ease) { TheManager().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease; }
-Ease DefaultEase() { return TheManager().defaultEase; }
-
-TweenPtr To(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
-  return MakeValue<float>(std::move(get), std::move(set), end, duration);
-}
-TweenPtr To(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float duration) {
-  return MakeValue<Vec2>(std::move(get), std::move(set), end, duration);
-}
-TweenPtr To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration) {
-  return MakeValue<Vec3>(std::move(get), std::move(set), end, duration);
-}
-TweenPtr To(std::function<eng::Color()> get, std::function<void(eng::Color)> set, eng::Color end,
-            float duration) {
-  return MakeValue<eng::Color>(std::move(get), std::move(set), end, duration);
-}
-
-TweenPtr Value(float from, float to, float duration, std::function<void(float)> set) {
-  auto t = MakeValue<float>(nullptr, std::move(set), to, duration);
-  t->start = from;
-  t->startFixed = true;
-  return t;
-}
-
-namespace {
-
-// A value tween bound to a component: a no-op tween (with a warning) when the component is null.
-template <class T, class C, class Get, class Set>
-TweenPtr Bound(C* c, const char* what, T end, float duration, Get get, Set set) {
-  if (Missing(c, what)) return MakeValue<T>(nullptr, nullptr, end, duration);
-  auto t = MakeValue<T>([c, get] { return get(c); }, [c, set](T v) { set(c, v); }, end, duration);
-  Bind(*t, c);
-  return t;
-}
-
-TweenPtr Path(Transform* t, const char* what, float duration, std::function<Vec3(Transform*)> get,
+static TweenPtr Path(Transform* t, const char* what, float duration, std::function<Vec3(Transform*)> get,
               std::function<void(Transform*, Vec3)> set,
               std::function<void(std::vector<Vec3>&, std::vector<float>&)> path, bool smooth) {
   auto tween = std::make_shared<OffsetPathTween>();
@@ -755,6 +455,419 @@ TweenPtr Path(Transform* t, const char* what, float duration, std::function<Vec3
   }
   return Register(tween);
 }
+
+static TweenPtr NewJump(Transform* t, Vec3 end, float jumpPower, int numJumps, float duration) {
+  if (Missing(t, "Jump")) return MakeValue<Vec3>(nullptr, nullptr, end, duration);
+  auto tween = std::make_shared<JumpTween>();
+  tween->transform = t;
+  tween->end = end;
+  tween->power = jumpPower;
+  tween->jumps = std::max(1, numJumps);
+  tween->duration = std::max(0.f, duration);
+  Bind(*tween, t);
+  return Register(tween);
+}
+
+static SequencePtr NewSequence() {
+  auto s = std::make_shared<eng::Sequence>();
+  s->ease = Ease::Linear;  // a sequence's ease shapes its whole timeline: none unless asked
+  return Register(s);
+}
+
+static TweenPtr NewDelayedCall(float delay, std::function<void()> call, bool ignoreTimeScale) {
+  auto t = std::make_shared<CallTween>();
+  t->call = std::move(call);
+  t->delay = std::max(0.f, delay);
+  t->realTime = ignoreTimeScale;
+  t->ease = Ease::Linear;
+  return Register(t);
+}
+
+template <class Match>
+static int KillWhere(Match match, bool complete) {
+  auto& tweens = TheManager().tweens;
+  ++TheManager().walking;
+  // Only the tweens present now: completing one may create others.
+  size_t n = tweens.size();
+  int count = 0;
+  for (size_t i = 0; i < n; ++i) {
+    TweenPtr t = tweens[i];
+    if (!t || t->killed || t->inSequence || !match(*t)) continue;
+    t->Kill(complete);
+    ++count;
+  }
+  --TheManager().walking;
+  // Outside the frame's walk the dead can go at once (and free what their callbacks hold).
+  TheManager().Compact();
+  return count;
+}
+
+static bool Targets(const Tween& t, const Object* target) {
+  if (!target || !t.hasTarget) return false;
+  auto strong = t.target.lock();
+  return strong.get() == target;
+}
+
+static int KillTarget(const Object* target, bool complete) {
+  if (!target) return 0;
+  return KillWhere([target](const Tween& t) { return Targets(t, target); }, complete);
+}
+static int KillId(const std::string& id, bool complete) {
+  return KillWhere([&id](const Tween& t) { return t.id == id; }, complete);
+}
+static int KillAll(bool complete) {
+  return KillWhere([](const Tween&) { return true; }, complete);
+}
+
+static bool IsTweening(const Object* target) {
+  for (auto& t : TheManager().tweens)
+    if (!t->killed && !t->inSequence && Targets(*t, target) && !TargetDead(*t)) return true;
+  return false;
+}
+
+static int ActiveCount() {
+  int count = 0;
+  for (auto& t : TheManager().tweens)
+    if (!t->killed && !t->inSequence) ++count;
+  return count;
+}
+
+static void UpdateAll(float scaledDelta, float realDelta) {
+  auto& m = TheManager();
+  if (m.updating) {
+    Log::Warning("tween: Tweens::Update called from inside a tween callback; ignored");
+    return;
+  }
+  m.updating = true;
+  ++m.walking;
+  // Tweens made during the walk are appended and wait for the next frame. The vector may grow
+  // (and move) while callbacks run, so it is indexed afresh each time; nothing leaves it until
+  // the walk is over, so the tween itself stays alive.
+  size_t n = m.tweens.size();
+  for (size_t i = 0; i < n; ++i) {
+    Tween* t = m.tweens[i].get();
+    if (t->killed || t->inSequence) continue;
+    t->Advance(scaledDelta, realDelta);
+  }
+  m.updating = false;
+  --m.walking;
+  m.Compact();
+}
+};
+
+}  // namespace detail
+
+using R = detail::TweenRunner;
+
+// ---- Tween ----
+
+TweenPtr Tween::SetEase(Ease e, float o) {
+  ease = e;
+  overshoot = o;
+  return shared_from_this();
+}
+TweenPtr Tween::SetDelay(float seconds) {
+  delay = std::max(0.f, seconds);
+  return shared_from_this();
+}
+TweenPtr Tween::SetLoops(int count, LoopType type) {
+  loops = count < 0 ? -1 : count;
+  loopType = type;
+  return shared_from_this();
+}
+TweenPtr Tween::SetUpdate(bool ignoreTimeScale) {
+  realTime = ignoreTimeScale;
+  return shared_from_this();
+}
+TweenPtr Tween::SetId(const std::string& value) {
+  id = value;
+  return shared_from_this();
+}
+TweenPtr Tween::SetTarget(const Object* object) {
+  target.reset();
+  hasTarget = false;
+  if (!object) return shared_from_this();
+  target = object->weak_from_this();
+  if (target.expired()) {
+    // Only objects the engine owns can be watched for their end; a bare one cannot bind.
+    Log::Warning("tween: target is not owned by the object system; not bound");
+    return shared_from_this();
+  }
+  hasTarget = true;
+  return shared_from_this();
+}
+TweenPtr Tween::SetRelative(bool value) {
+  relative = value;
+  return shared_from_this();
+}
+TweenPtr Tween::From() {
+  if (fromMode || started) return shared_from_this();
+  fromMode = true;
+  ApplyFromFlip();
+  return shared_from_this();
+}
+TweenPtr Tween::SetAutoKill(bool value) {
+  autoKill = value;
+  return shared_from_this();
+}
+TweenPtr Tween::OnStart(std::function<void()> callback) {
+  onStart = std::move(callback);
+  return shared_from_this();
+}
+TweenPtr Tween::OnUpdate(std::function<void()> callback) {
+  onUpdate = std::move(callback);
+  return shared_from_this();
+}
+TweenPtr Tween::OnComplete(std::function<void()> callback) {
+  onComplete = std::move(callback);
+  return shared_from_this();
+}
+TweenPtr Tween::OnKill(std::function<void()> callback) {
+  onKill = std::move(callback);
+  return shared_from_this();
+}
+
+void Tween::Kill(bool completeFirst) {
+  if (killed) return;
+  auto self = weak_from_this().lock();  // callbacks may drop the last outside reference
+  if (completeFirst && !complete) {
+    R::JumpToEnd(*this);
+    if (killed) return;
+  }
+  R::KillNow(*this, true);
+}
+
+void Tween::Complete() {
+  if (killed || complete) return;
+  auto self = weak_from_this().lock();
+  R::JumpToEnd(*this);
+  if (complete && autoKill && !killed) R::KillNow(*this, true);
+}
+
+void Tween::Pause() { paused = true; }
+void Tween::Play() { paused = false; }
+
+void Tween::Restart() {
+  if (killed) return;
+  // Start values read once stay: a restart replays the same run, after the delay again.
+  if (!RewindTimeline(false) && started) R::ApplyAt(*this, 0, 0);
+  elapsed = 0;
+  completedLoops = 0;
+  complete = false;
+  paused = false;
+  delayElapsed = 0;
+}
+
+void Tween::ApplyPass(int pass, float eased) {
+  if (loopType == LoopType::Incremental && pass > 0) eased += static_cast<float>(pass);
+  Apply(eased);
+}
+
+bool Tween::IsActive() const { return !killed; }
+bool Tween::IsPlaying() const { return !killed && !paused && !complete; }
+bool Tween::IsComplete() const { return complete; }
+
+float Tween::Duration(bool includeLoops) const {
+  if (!includeLoops) return duration;
+  if (R::InfiniteLoops(*this)) return std::numeric_limits<float>::infinity();
+  return duration * static_cast<float>(R::LoopCount(*this));
+}
+
+float Tween::Elapsed() const {
+  if (complete && !R::InfiniteLoops(*this)) return Duration(true);
+  return static_cast<float>(completedLoops) * duration + elapsed;
+}
+
+bool Tween::Advance(float scaledDelta, float realDelta) {
+  if (killed) return false;
+  if (R::TargetDead(*this)) {
+    R::KillNow(*this, false);  // silently: the object it would write to is gone
+    return false;
+  }
+  if (paused || complete) return true;
+  float dt = std::max(0.f, realTime ? realDelta : scaledDelta);
+  bool restarted = started && delayElapsed < delay;  // Restart() waits the delay again
+  if (!started || restarted) {
+    delayElapsed += dt;
+    if (delayElapsed < delay) return true;
+    dt = delayElapsed - delay;
+    if (restarted)
+      delayElapsed = delay;
+    else
+      R::StartNow(*this, true);
+    if (killed) return false;
+    if (paused || complete) return true;
+  }
+  elapsed += dt;
+  bool finished = false;
+  if (duration <= 0) {
+    finished = true;
+  } else {
+    int count = R::LoopCount(*this);
+    while (elapsed >= duration) {
+      if (count > 0 && completedLoops + 1 >= count) {
+        finished = true;
+        break;
+      }
+      ++completedLoops;
+      elapsed -= duration;
+    }
+  }
+  if (finished) {
+    R::Finish(*this);
+  } else {
+    R::ApplyAt(*this, completedLoops, elapsed / duration);
+    if (!killed) R::Fire(onUpdate);
+  }
+  return !killed;
+}
+
+// ---- Sequence ----
+
+SequencePtr Sequence::Append(TweenPtr tween) {
+  if (ease == Ease::Unset) ease = Ease::Linear;
+  if (!tween) return Self(shared_from_this());
+  lastAppendStart = cursor;
+  Insert(cursor, std::move(tween));
+  return Self(shared_from_this());
+}
+
+SequencePtr Sequence::Join(TweenPtr tween) {
+  if (ease == Ease::Unset) ease = Ease::Linear;
+  if (!tween) return Self(shared_from_this());
+  Insert(lastAppendStart, std::move(tween));
+  return Self(shared_from_this());
+}
+
+SequencePtr Sequence::Insert(float atTime, TweenPtr tween) {
+  if (ease == Ease::Unset) ease = Ease::Linear;
+  if (!tween) return Self(shared_from_this());
+  if (tween.get() == this || tween->inSequence) {
+    Log::Warning("tween: a tween can sit in one sequence only, once");
+    return Self(shared_from_this());
+  }
+  atTime = std::max(0.f, atTime);
+  tween->inSequence = true;  // the manager drops it; this sequence drives it now
+  Entry entry;
+  entry.start = atTime;
+  entry.tween = tween;
+  entries.push_back(std::move(entry));
+  cursor = std::max(cursor, atTime + R::Span(*tween));
+  duration = cursor;
+  R::SortEntries(*this);
+  return Self(shared_from_this());
+}
+
+SequencePtr Sequence::AppendInterval(float seconds) {
+  if (ease == Ease::Unset) ease = Ease::Linear;
+  lastAppendStart = cursor;
+  cursor += std::max(0.f, seconds);
+  duration = cursor;
+  return Self(shared_from_this());
+}
+
+SequencePtr Sequence::PrependInterval(float seconds) {
+  if (ease == Ease::Unset) ease = Ease::Linear;
+  seconds = std::max(0.f, seconds);
+  for (auto& entry : entries) entry.start += seconds;
+  lastAppendStart += seconds;
+  cursor += seconds;
+  duration = cursor;
+  return Self(shared_from_this());
+}
+
+SequencePtr Sequence::AppendCallback(std::function<void()> callback) {
+  if (ease == Ease::Unset) ease = Ease::Linear;
+  lastAppendStart = cursor;
+  return InsertCallback(cursor, std::move(callback));
+}
+
+SequencePtr Sequence::InsertCallback(float atTime, std::function<void()> callback) {
+  if (ease == Ease::Unset) ease = Ease::Linear;
+  Entry entry;
+  entry.start = std::max(0.f, atTime);
+  entry.callback = std::move(callback);
+  entries.push_back(std::move(entry));
+  cursor = std::max(cursor, entries.back().start);
+  duration = cursor;
+  R::SortEntries(*this);
+  return Self(shared_from_this());
+}
+
+void Sequence::Apply(float eased) {
+  auto self = weak_from_this().lock();
+  float to = std::clamp(eased, 0.f, 1.f) * duration;
+  int pass = R::CurrentPass(*this);
+  if (lastPass >= 0 && pass != lastPass) {
+    // A new loop pass: finish the old one where it was heading, then, unless yoyo turns
+    // round, rewind to the start without callbacks.
+    bool wasBackward = loopType == LoopType::Yoyo && lastPass % 2 == 1;
+    R::MoveTo(*this, wasBackward ? 0 : duration, true);
+    if (killed) return;
+    if (loopType != LoopType::Yoyo) R::MoveTo(*this, 0, false);
+    R::ResetFired(*this);
+  }
+  lastPass = pass;
+  R::MoveTo(*this, to, true);
+}
+
+void Sequence::ApplyPass(int, float eased) { Apply(eased); }
+
+bool Sequence::RewindTimeline(bool onlyIfPlayed) {
+  if (onlyIfPlayed && position <= 0) return false;
+  R::RewindSequence(*this);
+  return true;
+}
+
+void Sequence::KillInner() {
+  for (auto& entry : entries)
+    if (entry.tween) entry.tween->killed = true;
+}
+
+bool Sequence::Advance(float scaledDelta, float realDelta) {
+  if (ease == Ease::Unset) ease = Ease::Linear;
+  return Tween::Advance(scaledDelta, realDelta);
+}
+
+// ---- the manager and the helpers ----
+
+namespace Tweens {
+
+void SetDefaultEase(Ease ease) { R::TheManager().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease; }
+Ease DefaultEase() { return R::TheManager().defaultEase; }
+
+TweenPtr To(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+  return R::MakeValue<float>(std::move(get), std::move(set), end, duration);
+}
+TweenPtr To(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float duration) {
+  return R::MakeValue<Vec2>(std::move(get), std::move(set), end, duration);
+}
+TweenPtr To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration) {
+  return R::MakeValue<Vec3>(std::move(get), std::move(set), end, duration);
+}
+TweenPtr To(std::function<eng::Color()> get, std::function<void(eng::Color)> set, eng::Color end,
+            float duration) {
+  return R::MakeValue<eng::Color>(std::move(get), std::move(set), end, duration);
+}
+
+TweenPtr Value(float from, float to, float duration, std::function<void(float)> set) {
+  auto t = R::MakeValue<float>(nullptr, std::move(set), to, duration);
+  t->start = from;
+  t->startFixed = true;
+  return t;
+}
+
+namespace {
+
+// A value tween bound to a component: a no-op tween (with a warning) when the component is null.
+template <class T, class C, class Get, class Set>
+TweenPtr Bound(C* c, const char* what, T end, float duration, Get get, Set set) {
+  if (R::Missing(c, what)) return R::MakeValue<T>(nullptr, nullptr, end, duration);
+  auto t = R::MakeValue<T>([c, get] { return get(c); }, [c, set](T v) { set(c, v); }, end, duration);
+  R::Bind(*t, c);
+  return t;
+}
+
 
 Vec3 GetPosition(Transform* t) { return t->position(); }
 void SetPosition(Transform* t, Vec3 v) { t->SetPosition(v); }
@@ -864,44 +977,36 @@ TweenPtr LocalRotate(Transform* t, float endDegrees, float duration) {
 }
 
 TweenPtr PunchScale(Transform* t, Vec3 punch, float duration, int vibrato, float elasticity) {
-  return Path(t, "PunchScale", duration, GetScale, SetScale, PunchPath(duration, punch, vibrato, elasticity),
+  return R::Path(t, "PunchScale", duration, GetScale, SetScale, R::PunchPath(duration, punch, vibrato, elasticity),
               true);
 }
 TweenPtr PunchPosition(Transform* t, Vec3 punch, float duration, int vibrato, float elasticity) {
-  return Path(t, "PunchPosition", duration, GetLocalPosition, SetLocalPosition,
-              PunchPath(duration, punch, vibrato, elasticity), true);
+  return R::Path(t, "PunchPosition", duration, GetLocalPosition, SetLocalPosition,
+              R::PunchPath(duration, punch, vibrato, elasticity), true);
 }
 TweenPtr PunchRotation(Transform* t, float punchDegrees, float duration, int vibrato, float elasticity) {
-  return Path(t, "PunchRotation", duration, GetRotation, SetRotation,
-              PunchPath(duration, {punchDegrees, 0, 0}, vibrato, elasticity), true);
+  return R::Path(t, "PunchRotation", duration, GetRotation, SetRotation,
+              R::PunchPath(duration, {punchDegrees, 0, 0}, vibrato, elasticity), true);
 }
 TweenPtr ShakePosition(Transform* t, float duration, Vec3 strength, int vibrato, float randomness,
                        bool fadeOut) {
-  return Path(t, "ShakePosition", duration, GetLocalPosition, SetLocalPosition,
-              ShakePath(duration, strength, vibrato, randomness, fadeOut), false);
+  return R::Path(t, "ShakePosition", duration, GetLocalPosition, SetLocalPosition,
+              R::ShakePath(duration, strength, vibrato, randomness, fadeOut), false);
 }
 TweenPtr ShakeScale(Transform* t, float duration, Vec3 strength, int vibrato, float randomness,
                     bool fadeOut) {
-  return Path(t, "ShakeScale", duration, GetScale, SetScale,
-              ShakePath(duration, strength, vibrato, randomness, fadeOut), false);
+  return R::Path(t, "ShakeScale", duration, GetScale, SetScale,
+              R::ShakePath(duration, strength, vibrato, randomness, fadeOut), false);
 }
 TweenPtr ShakeRotation(Transform* t, float duration, float strengthDegrees, int vibrato, float randomness,
                        bool fadeOut) {
   // One axis: the x of the path carries the angle; its y is dropped.
-  return Path(t, "ShakeRotation", duration, GetRotation, SetRotation,
-              ShakePath(duration, {strengthDegrees, 0, 0}, vibrato, randomness, fadeOut), false);
+  return R::Path(t, "ShakeRotation", duration, GetRotation, SetRotation,
+              R::ShakePath(duration, {strengthDegrees, 0, 0}, vibrato, randomness, fadeOut), false);
 }
 
 TweenPtr Jump(Transform* t, Vec3 end, float jumpPower, int numJumps, float duration) {
-  if (Missing(t, "Jump")) return MakeValue<Vec3>(nullptr, nullptr, end, duration);
-  auto tween = std::make_shared<JumpTween>();
-  tween->transform = t;
-  tween->end = end;
-  tween->power = jumpPower;
-  tween->jumps = std::max(1, numJumps);
-  tween->duration = std::max(0.f, duration);
-  Bind(*tween, t);
-  return Register(tween);
+  return R::NewJump(t, end, jumpPower, numJumps, duration);
 }
 
 TweenPtr Color(SpriteRenderer* r, eng::Color end, float duration) {
@@ -940,93 +1045,18 @@ TweenPtr OrthoSize(Camera* camera, float end, float duration) {
       [](Camera* c, float v) { c->orthographicSize = v; });
 }
 
-SequencePtr Sequence() {
-  auto s = std::make_shared<eng::Sequence>();
-  s->ease = Ease::Linear;  // a sequence's ease shapes its whole timeline: none unless asked
-  return Register(s);
-}
+SequencePtr Sequence() { return R::NewSequence(); }
 
 TweenPtr DelayedCall(float delay, std::function<void()> call, bool ignoreTimeScale) {
-  auto t = std::make_shared<CallTween>();
-  t->call = std::move(call);
-  t->delay = std::max(0.f, delay);
-  t->realTime = ignoreTimeScale;
-  t->ease = Ease::Linear;
-  return Register(t);
+  return R::NewDelayedCall(delay, std::move(call), ignoreTimeScale);
 }
 
-namespace {
-template <class Match>
-int KillWhere(Match match, bool complete) {
-  auto& tweens = TheManager().tweens;
-  ++TheManager().walking;
-  // Only the tweens present now: completing one may create others.
-  size_t n = tweens.size();
-  int count = 0;
-  for (size_t i = 0; i < n; ++i) {
-    TweenPtr t = tweens[i];
-    if (!t || t->killed || t->inSequence || !match(*t)) continue;
-    t->Kill(complete);
-    ++count;
-  }
-  --TheManager().walking;
-  // Outside the frame's walk the dead can go at once (and free what their callbacks hold).
-  TheManager().Compact();
-  return count;
-}
-
-bool Targets(const Tween& t, const Object* target) {
-  if (!target || !t.hasTarget) return false;
-  auto strong = t.target.lock();
-  return strong.get() == target;
-}
-}  // namespace
-
-int Kill(const Object* target, bool complete) {
-  if (!target) return 0;
-  return KillWhere([target](const Tween& t) { return Targets(t, target); }, complete);
-}
-int Kill(const std::string& id, bool complete) {
-  return KillWhere([&id](const Tween& t) { return t.id == id; }, complete);
-}
-int KillAll(bool complete) {
-  return KillWhere([](const Tween&) { return true; }, complete);
-}
-
-bool IsTweening(const Object* target) {
-  for (auto& t : TheManager().tweens)
-    if (!t->killed && !t->inSequence && Targets(*t, target) && !TargetDead(*t)) return true;
-  return false;
-}
-
-int ActiveCount() {
-  int count = 0;
-  for (auto& t : TheManager().tweens)
-    if (!t->killed && !t->inSequence) ++count;
-  return count;
-}
-
-void Update(float scaledDelta, float realDelta) {
-  auto& m = TheManager();
-  if (m.updating) {
-    Log::Warning("tween: Tweens::Update called from inside a tween callback; ignored");
-    return;
-  }
-  m.updating = true;
-  ++m.walking;
-  // Tweens made during the walk are appended and wait for the next frame. The vector may grow
-  // (and move) while callbacks run, so it is indexed afresh each time; nothing leaves it until
-  // the walk is over, so the tween itself stays alive.
-  size_t n = m.tweens.size();
-  for (size_t i = 0; i < n; ++i) {
-    Tween* t = m.tweens[i].get();
-    if (t->killed || t->inSequence) continue;
-    t->Advance(scaledDelta, realDelta);
-  }
-  m.updating = false;
-  --m.walking;
-  m.Compact();
-}
+int Kill(const Object* target, bool complete) { return R::KillTarget(target, complete); }
+int Kill(const std::string& id, bool complete) { return R::KillId(id, complete); }
+int KillAll(bool complete) { return R::KillAll(complete); }
+bool IsTweening(const Object* target) { return R::IsTweening(target); }
+int ActiveCount() { return R::ActiveCount(); }
+void Update(float scaledDelta, float realDelta) { R::UpdateAll(scaledDelta, realDelta); }
 
 }  // namespace Tweens
 

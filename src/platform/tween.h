@@ -35,23 +35,33 @@ using TweenPtr = std::shared_ptr<Tween>;
 class Sequence;
 using SequencePtr = std::shared_ptr<Sequence>;
 
+namespace detail {
+struct TweenRunner;
+}
+
+// A tween is made by the Tweens:: functions below and owned by the engine's tween manager (and a
+// sequence it sits in); callers keep a TweenPtr only to control it later. The setters answer the
+// tween's own handle type, so a configured tween can be stored or appended straight away. Main
+// thread only.
 class Tween : public std::enable_shared_from_this<Tween> {
  public:
   virtual ~Tween() = default;
+  Tween(const Tween&) = delete;
+  Tween& operator=(const Tween&) = delete;
 
-  Tween* SetEase(Ease ease, float overshoot = 1.70158f);
-  Tween* SetDelay(float seconds);
-  Tween* SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: infinite
-  Tween* SetUpdate(bool ignoreTimeScale);  // true: real time
-  Tween* SetId(const std::string& id);
-  Tween* SetTarget(const Object* target);  // binds life and kill-by-target
-  Tween* SetRelative(bool relative = true);  // end value is an offset from the start
-  Tween* From();           // swap: animate from the end value to the current one
-  Tween* SetAutoKill(bool autoKill);
-  Tween* OnStart(std::function<void()> callback);
-  Tween* OnUpdate(std::function<void()> callback);
-  Tween* OnComplete(std::function<void()> callback);
-  Tween* OnKill(std::function<void()> callback);
+  TweenPtr SetEase(Ease ease, float overshoot = 1.70158f);
+  TweenPtr SetDelay(float seconds);
+  TweenPtr SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: infinite
+  TweenPtr SetUpdate(bool ignoreTimeScale);  // true: real time
+  TweenPtr SetId(const std::string& id);
+  TweenPtr SetTarget(const Object* target);  // binds life and kill-by-target
+  TweenPtr SetRelative(bool relative = true);  // end value is an offset from the start
+  TweenPtr From();           // swap: animate from the end value to the current one
+  TweenPtr SetAutoKill(bool autoKill);
+  TweenPtr OnStart(std::function<void()> callback);
+  TweenPtr OnUpdate(std::function<void()> callback);
+  TweenPtr OnComplete(std::function<void()> callback);
+  TweenPtr OnKill(std::function<void()> callback);
 
   void Kill(bool complete = false);  // complete: jump to the end and run OnComplete first
   void Complete();
@@ -61,20 +71,29 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool IsActive() const;   // not killed
   bool IsPlaying() const;  // active, started or delayed, not paused, not complete
   bool IsComplete() const;
+  bool IsBound() const { return hasTarget; }  // SetTarget took: the tween dies with its target
+  const std::string& Id() const { return id; }
   float Duration(bool includeLoops = true) const;
   float Elapsed() const;
 
-  // Engine side.
-  virtual bool Advance(float scaledDelta, float realDelta);  // false once finished and killed
+ protected:
+  Tween() = default;
   // Implementations of value tweens override these.
   virtual void Begin() {}              // reads the start value
   virtual void Apply(float eased) = 0; // writes the value for an eased fraction
   virtual void ApplyFromFlip() {}      // From(): swap start and end
+  // Writes one loop pass at an eased fraction; a value tween adds a whole change per pass
+  // when looping incrementally.
+  virtual void ApplyPass(int pass, float eased);
+  // A timeline (a sequence) puts itself back before its start without callbacks, so they fire
+  // again when it is played over once more; onlyIfPlayed: only once it has moved. Answers
+  // whether it rewound; a plain tween has no timeline and answers false.
+  virtual bool RewindTimeline(bool /*onlyIfPlayed*/) { return false; }
+  // Frame step: answers false once finished and killed.
+  virtual bool Advance(float scaledDelta, float realDelta);
+  // A kill reaches what the tween drives.
+  virtual void KillInner() {}
 
-  // Public for the implementation.
-  std::string id;
-  std::weak_ptr<const Object> target;
-  bool hasTarget = false;
   Ease ease = Ease::Unset;
   float overshoot = 1.70158f;
   float duration = 0;
@@ -85,29 +104,52 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool relative = false;
   bool fromMode = false;
   bool autoKill = true;
-  bool inSequence = false;
-  // State.
+  // Playback state.
   float elapsed = 0, delayElapsed = 0;
   int completedLoops = 0;
   bool started = false, paused = false, killed = false, complete = false;
+
+ private:
+  friend struct detail::TweenRunner;
+  friend class Sequence;
+  std::string id;
+  std::weak_ptr<const Object> target;
+  bool hasTarget = false;
+  bool inSequence = false;
   std::function<void()> onStart, onUpdate, onComplete, onKill;
 };
 
-class Sequence : public Tween {
+class Sequence final : public Tween {
  public:
-  Sequence* Append(TweenPtr tween);
-  Sequence* Join(TweenPtr tween);  // runs with the previously appended one
-  Sequence* Insert(float atTime, TweenPtr tween);
-  // The setters answer Tween*, so a configured tween can be passed straight in.
-  Sequence* Append(Tween* tween) { return Append(tween ? tween->shared_from_this() : nullptr); }
-  Sequence* Join(Tween* tween) { return Join(tween ? tween->shared_from_this() : nullptr); }
-  Sequence* Insert(float atTime, Tween* tween) { return Insert(atTime, tween ? tween->shared_from_this() : nullptr); }
-  Sequence* AppendInterval(float seconds);
-  Sequence* PrependInterval(float seconds);
-  Sequence* AppendCallback(std::function<void()> callback);
-  Sequence* InsertCallback(float atTime, std::function<void()> callback);
+  SequencePtr Append(TweenPtr tween);
+  SequencePtr Join(TweenPtr tween);  // runs with the previously appended one
+  SequencePtr Insert(float atTime, TweenPtr tween);
+  SequencePtr AppendInterval(float seconds);
+  SequencePtr PrependInterval(float seconds);
+  SequencePtr AppendCallback(std::function<void()> callback);
+  SequencePtr InsertCallback(float atTime, std::function<void()> callback);
+
+  // The shared setters, answering the sequence.
+  SequencePtr SetEase(Ease ease, float overshoot = 1.70158f) { return Self(Tween::SetEase(ease, overshoot)); }
+  SequencePtr SetDelay(float seconds) { return Self(Tween::SetDelay(seconds)); }
+  SequencePtr SetLoops(int count, LoopType type = LoopType::Restart) { return Self(Tween::SetLoops(count, type)); }
+  SequencePtr SetUpdate(bool ignoreTimeScale) { return Self(Tween::SetUpdate(ignoreTimeScale)); }
+  SequencePtr SetId(const std::string& value) { return Self(Tween::SetId(value)); }
+  SequencePtr SetTarget(const Object* object) { return Self(Tween::SetTarget(object)); }
+  SequencePtr SetAutoKill(bool value) { return Self(Tween::SetAutoKill(value)); }
+  SequencePtr OnStart(std::function<void()> c) { return Self(Tween::OnStart(std::move(c))); }
+  SequencePtr OnUpdate(std::function<void()> c) { return Self(Tween::OnUpdate(std::move(c))); }
+  SequencePtr OnComplete(std::function<void()> c) { return Self(Tween::OnComplete(std::move(c))); }
+  SequencePtr OnKill(std::function<void()> c) { return Self(Tween::OnKill(std::move(c))); }
+
+ private:
+  friend struct detail::TweenRunner;
+  static SequencePtr Self(const TweenPtr& t) { return std::static_pointer_cast<Sequence>(t); }
   void Apply(float eased) override;
+  void ApplyPass(int pass, float eased) override;  // a timeline adds no per-pass change
+  bool RewindTimeline(bool onlyIfPlayed) override;
   bool Advance(float scaledDelta, float realDelta) override;
+  void KillInner() override;
 
   struct Entry {
     float start = 0;

@@ -47,8 +47,7 @@ class TweenTest : public ::testing::Test {
   }
   TweenPtr Linear(float end, float duration) {
     return Tweens::To([this] { return x; }, [this](float v) { x = v; }, end, duration)
-        ->SetEase(Ease::Linear)
-        ->shared_from_this();
+        ->SetEase(Ease::Linear);
   }
   void Note(const std::string& what) { log.push_back(what); }
 
@@ -363,8 +362,7 @@ TEST_F(TweenTest, ACallbackKillingALaterTweenStopsItAtOnce) {
   TweenPtr second;
   Linear(10, 1)->OnUpdate([&second] { second->Kill(); });
   second = Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 10, 1)
-               ->SetEase(Ease::Linear)
-               ->shared_from_this();
+               ->SetEase(Ease::Linear);
   Tweens::To([&c] { return c; }, [&c](float v) { c = v; }, 10, 1)->SetEase(Ease::Linear);
   Step(1, 0.5f);
   EXPECT_EQ(b, 0);        // never advanced
@@ -380,8 +378,7 @@ TEST_F(TweenTest, CallbacksMayKillAndCompleteThemselvesAndOthers) {
   TweenPtr self, other;
   self = Linear(10, 1);
   other = Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 10, 1)
-              ->OnComplete([this] { ++completes; })
-              ->shared_from_this();
+              ->OnComplete([this] { ++completes; });
   self->OnUpdate([&] {
     other->Kill(true);
     self->Kill();
@@ -464,7 +461,7 @@ TEST_F(TweenTest, HelpersBindTheirTarget) {
   group->alpha = 0;
   auto t = Tweens::Fade(group.get(), 1, 1);
   EXPECT_TRUE(Tweens::IsTweening(group.get()));
-  EXPECT_EQ(t->target.lock().get(), group.get());
+  EXPECT_TRUE(t->IsBound());
   Step(1, 0.5f);
   EXPECT_FLOAT_EQ(group->alpha, 0.75f);
   EXPECT_EQ(Tweens::Kill(group.get(), true), 1);
@@ -531,7 +528,7 @@ class TweenHelpers : public TweenTest, public ::testing::WithParamInterface<Help
 TEST_P(TweenHelpers, ReachTheirEndValue) {
   auto t = GetParam().start();
   ASSERT_TRUE(t);
-  EXPECT_TRUE(t->hasTarget);
+  EXPECT_TRUE(t->IsBound());
   Step(1, 0.5f);
   EXPECT_FALSE(GetParam().atEnd());
   Step(1, 0.5f);
@@ -693,8 +690,7 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertAndCallbacks) {
     return Tweens::To([&v] { return v; }, [&v](float value) { v = value; }, 1, duration)
         ->SetEase(Ease::Linear)
         ->OnStart([this, n] { Note(n + " start"); })
-        ->OnComplete([this, n] { Note(n + " end"); })
-        ->shared_from_this();
+        ->OnComplete([this, n] { Note(n + " end"); });
   };
   auto seq = Tweens::Sequence();
   seq->Append(make(a, "A", 1))
@@ -804,11 +800,10 @@ TEST_F(TweenTest, ANestedSequenceReplaysWithItsParentsLoops) {
 TEST_F(TweenTest, CompletingASequenceCompletesEveryTweenAndCallbackInOrder) {
   float b = 0;
   auto seq = Tweens::Sequence();
-  seq->Append(Linear(10, 1)->OnComplete([this] { Note("A end"); })->shared_from_this())
+  seq->Append(Linear(10, 1)->OnComplete([this] { Note("A end"); }))
       ->AppendCallback([this] { Note("between"); })
       ->Append(Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 4, 1)
-                   ->OnComplete([this] { Note("B end"); })
-                   ->shared_from_this())
+                   ->OnComplete([this] { Note("B end"); }))
       ->AppendCallback([this] { Note("last"); });
   seq->OnComplete([this] { Note("sequence end"); })->OnKill([this] { Note("killed"); });
   Step(1, 0.5f);
@@ -842,10 +837,9 @@ TEST_F(TweenTest, ANestedTweenWhoseTargetDiesIsSkipped) {
   auto thing = std::make_shared<Thing>();
   float b = 0;
   auto seq = Tweens::Sequence();
-  seq->Append(Linear(10, 1)->SetTarget(thing.get())->shared_from_this())
+  seq->Append(Linear(10, 1)->SetTarget(thing.get()))
       ->Join(Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 10, 1)
-                 ->SetEase(Ease::Linear)
-                 ->shared_from_this());
+                 ->SetEase(Ease::Linear));
   Step(1, 0.5f);
   thing->MarkDestroyed();
   Step(1, 0.5f);
