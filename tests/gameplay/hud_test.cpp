@@ -142,6 +142,38 @@ TEST(GameplayHud, HintHandTimeline) {
   EXPECT_EQ(eng::Tweens::Kill(glow), 1);
 }
 
+// One hand pass, frame by frame: the hand waits 0.5 s on the piece, glides to the target in
+// a straight line at an even pace for 1 s, and then holds there. The share of the way covered
+// is measured against the target's screen point of the same frame, since the hint's camera
+// move may still be carrying the target.
+TEST(GameplayHud, HintHandGlidesToTheTargetInOneSecond) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  UseProfile::SetHintItem(1);
+  auto* hud = w.hud();
+  plv::Piece* piece = w.strip()->GetOnePieceNotDone();
+  hud->OnHintButtonClicked();
+  ASSERT_TRUE(w.WaitUntil([&] { return hud->handTransform->gameObject()->activeSelf(); }, 120, "the hand"));
+  eng::Vec2 start = hud->handTransform->position().xy();
+  std::vector<float> share;  // per frame from the hand showing
+  for (int frame = 0; frame < 120; ++frame) {
+    w.StepFrames(1);
+    eng::Vec2 end = eng::Camera::main()->WorldToScreenPoint(piece->objectTarget->transform()->position());
+    eng::Vec2 way = end - start, done = hud->handTransform->position().xy() - start;
+    ASSERT_GT(way.x * way.x + way.y * way.y, 100 * 100) << "the target lies well away from the piece";
+    share.push_back((done.x * way.x + done.y * way.y) / (way.x * way.x + way.y * way.y));
+  }
+  int glide = 0;
+  while (glide < static_cast<int>(share.size()) && share[static_cast<size_t>(glide)] < 1e-3f) ++glide;
+  EXPECT_NEAR(glide, 29, 2) << "the hand waits 0.5 s on the piece";
+  ASSERT_LT(glide + 84, static_cast<int>(share.size()));
+  for (int n = 0; n < 59; ++n)
+    EXPECT_NEAR(share[static_cast<size_t>(glide + n)], (n + 1) / 60.f, 0.02f) << "frame " << n << " of the glide";
+  for (int n = 59; n < 84; ++n)
+    EXPECT_NEAR(share[static_cast<size_t>(glide + n)], 1.f, 0.02f) << "frame " << n << ": at the target";
+}
+
 TEST(GameplayHud, DraggingTheHintedPieceEndsTheHintWithoutBlink) {
   SceneOptions o;
   o.levelId = 2;

@@ -269,3 +269,66 @@ TEST(GameplayStrip, HeldPieceKeepsTheStickersSizeWhilePinching) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lifting a piece out of the strip slides every later piece one slot left into its gap while
+// the piece is held; the pieces before it stay.
+TEST(GameplayStrip, LiftingAPieceClosesItsGap) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  auto* strip = w.strip();
+  ASSERT_GE(strip->currentPieces.size(), 3u);
+  Piece* lifted = strip->currentPieces[1].get();
+  std::vector<Piece*> pieces;
+  std::vector<Vec2> slots;
+  for (auto& p : strip->currentPieces) {
+    pieces.push_back(p.get());
+    slots.push_back(p->firstPos);
+  }
+  Vec3 target = lifted->objectTarget->transform()->position();
+  Vec3 wrong{target.x + (target.x > 0 ? -3.f : 3.f), target.y + 0.5f, 0};
+  bool checked = false;
+  ASSERT_TRUE(DragPieceTo(w, lifted, wrong, 0, [&] {
+    checked = true;
+    ASSERT_TRUE(lifted->isDragging);
+    Vec3 first = pieces[0]->transform()->localPosition();
+    EXPECT_NEAR(first.x, slots[0].x, 0.5) << "the piece before the gap stays";
+    for (size_t j = 2; j < pieces.size(); ++j) {
+      Vec3 at = pieces[j]->transform()->localPosition();
+      EXPECT_NEAR(at.x, slots[j - 1].x, 0.5) << "piece " << j << " takes the slot before it";
+      EXPECT_NEAR(at.y, slots[j - 1].y, 0.5) << "piece " << j;
+    }
+  }));
+  EXPECT_TRUE(checked);
+  // Dropped off its target: the later pieces go back to their own slots.
+  w.StepSeconds(1);
+  for (size_t j = 2; j < pieces.size(); ++j) EXPECT_NEAR(pieces[j]->transform()->localPosition().x, slots[j].x, 0.5) << j;
+}
+
+// An accepted drop hides the idle prompt and starts its 15 s over: it shows again 15 s after
+// the drop, not 15 s after it last showed.
+TEST(GameplayStrip, AnAcceptedDropHidesTheIdlePromptAndRestartsItsCount) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  auto* prompt = w.gc()->tutHintController->hintObject.get();
+  ASSERT_TRUE(prompt);
+  w.StepSeconds(16);
+  ASSERT_TRUE(prompt->activeSelf()) << "15 s without a placement shows the prompt";
+  w.StepSeconds(8);  // the prompt's count is 9 s on
+  Piece* piece = nullptr;
+  for (auto& p : w.strip()->currentPieces)
+    if (p->objectTarget->gameObject()->activeInHierarchy()) piece = p.get();
+  ASSERT_TRUE(piece);
+  ASSERT_TRUE(w.DragPieceTo(piece, piece->objectTarget->transform()->position()));
+  ASSERT_TRUE(piece->isDone);
+  EXPECT_FALSE(prompt->activeSelf()) << "the drop hides the prompt";
+  w.StepSeconds(14);
+  EXPECT_FALSE(prompt->activeSelf()) << "14 s after the drop: not yet";
+  w.StepSeconds(1.5);
+  EXPECT_TRUE(prompt->activeSelf()) << "15 s after the drop";
+}
+
+}  // namespace
