@@ -1,8 +1,10 @@
 #include "platform/store.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <csignal>
 #include <ctime>
@@ -111,6 +113,18 @@ class MemoryStore final : public CachedStore {
   }
 };
 
+// A profile that can be read but not written (a read-only data dir or file, a profile another
+// program holds): the player keeps the progress in it and plays on, and nothing is written.
+class ReadOnlyStore final : public CachedStore {
+ public:
+  explicit ReadOnlyStore(std::unordered_map<std::string, Value> loaded) { values = std::move(loaded); }
+  void Save() override {
+    std::lock_guard lock(mutex);
+    pending.clear();
+    clearAll = false;
+  }
+};
+
 // ---------------------------------------------------------------------------------------------
 // SQLite
 
@@ -145,6 +159,11 @@ class SqliteStore final : public CachedStore {
   }
 
   OpenAttempt Open();
+  // Opens `uri` (a "file:" URI) and reads its values without creating the kv table; opened
+  // read-only unless `readWrite` (a copy, whose journal may need replaying).
+  OpenAttempt OpenForReading(const std::string& uri, bool readWrite = false);
+  bool ReadOnly() const { return db && sqlite3_db_readonly(db, "main") == 1; }
+  std::unordered_map<std::string, Value> TakeValues() { return std::move(values); }
   void Close() {
     sqlite3_finalize(upsert);
     sqlite3_finalize(remove);
@@ -167,7 +186,8 @@ class SqliteStore final : public CachedStore {
     attempt.reason = what + ": " + Message();
     return attempt;
   }
-  OpenAttempt CheckSchema();
+  OpenAttempt CheckIntegrity();
+  OpenAttempt CheckSchema(bool* hasKv = nullptr);
   OpenAttempt Load();
   bool Bind(const std::string& key, const Value& value);
 
@@ -191,16 +211,8 @@ OpenAttempt SqliteStore::Open() {
 
   // Before anything writes to the file: a file that is not ours must reach the corrupt path
   // untouched. A stranger's file reads as SQLITE_NOTADB here.
-  {
-    Statement check;
-    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check.stmt, nullptr);
-    if (rc != SQLITE_OK) return Judge(rc, "cannot read");
-    rc = sqlite3_step(check.stmt);
-    if (rc != SQLITE_ROW) return Judge(rc, "cannot read");
-    const unsigned char* first = sqlite3_column_text(check.stmt, 0);
-    const std::string verdict = first ? reinterpret_cast<const char*>(first) : "";
-    if (verdict != "ok") return {OpenOutcome::Corrupt, "integrity check failed: " + verdict};
-  }
+  OpenAttempt integrity = CheckIntegrity();
+  if (integrity.outcome != OpenOutcome::Ok) return integrity;
 
   OpenAttempt schema = CheckSchema();
   if (schema.outcome != OpenOutcome::Ok) return schema;
@@ -226,15 +238,38 @@ OpenAttempt SqliteStore::Open() {
       (rc = sqlite3_prepare_v2(db, sqlRemoveAll, -1, &removeAll, nullptr)) != SQLITE_OK) {
     return Judge(rc, "cannot prepare");
   }
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    Log::Error("Store: '" + path + "' is read-only; this session's progress will not be kept");
-  }
+  return {OpenOutcome::Ok, ""};
+}
+
+OpenAttempt SqliteStore::OpenForReading(const std::string& uri, bool readWrite) {
+  int flags = (readWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
+  int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) return Judge(rc, "cannot open");
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 2000);
+  OpenAttempt integrity = CheckIntegrity();
+  if (integrity.outcome != OpenOutcome::Ok) return integrity;
+  bool hasKv = false;
+  OpenAttempt schema = CheckSchema(&hasKv);
+  if (schema.outcome != OpenOutcome::Ok || !hasKv) return schema;  // an empty file holds no progress
+  return Load();
+}
+
+OpenAttempt SqliteStore::CheckIntegrity() {
+  Statement check;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check.stmt, nullptr);
+  if (rc != SQLITE_OK) return Judge(rc, "cannot read");
+  rc = sqlite3_step(check.stmt);
+  if (rc != SQLITE_ROW) return Judge(rc, "cannot read");
+  const unsigned char* first = sqlite3_column_text(check.stmt, 0);
+  const std::string verdict = first ? reinterpret_cast<const char*>(first) : "";
+  if (verdict != "ok") return {OpenOutcome::Corrupt, "integrity check failed: " + verdict};
   return {OpenOutcome::Ok, ""};
 }
 
 // An empty file is a new store. A file with our kv table is ours. Anything else (another
 // program's database, a kv table of another shape) is not a valid store.
-OpenAttempt SqliteStore::CheckSchema() {
+OpenAttempt SqliteStore::CheckSchema(bool* hasKvOut) {
   Statement tables;
   int rc = sqlite3_prepare_v2(
       db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
@@ -255,6 +290,7 @@ OpenAttempt SqliteStore::CheckSchema() {
       others += (others.empty() ? "" : ", ") + name;
     }
   }
+  if (hasKvOut) *hasKvOut = hasKv;
   if (!hasKv) {
     if (names.empty()) return {OpenOutcome::Ok, ""};
     return {OpenOutcome::Corrupt, "no kv table (has tables " + others + ")"};
@@ -378,6 +414,79 @@ void SqliteStore::Save() {
   clearAll = false;
 }
 
+// "file:" URI of a path with `query`; every byte with a meaning in a URI is escaped.
+std::string FileUri(const std::string& path, const std::string& query) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return query.empty() ? uri : uri + "?" + query;
+}
+
+bool NonEmptyFile(const std::string& path) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  return !ec && size > 0;
+}
+
+struct ReadOnlyRead {
+  OpenAttempt attempt;
+  std::unordered_map<std::string, Value> values;
+};
+
+// Reads a profile that cannot be opened for writing, without writing to its folder:
+// 1. read-only, which works wherever SQLite finds or needs no shared-memory index beside it;
+// 2. as an immutable file, when no write-ahead log or rollback journal beside it holds anything
+//    (the main file then holds every commit);
+// 3. from a copy of the file with its log or journal in a temporary folder, where the last
+//    commits are replayed as they would be in place.
+ReadOnlyRead ReadWithoutWriting(const std::string& path) {
+  ReadOnlyRead read;
+  {
+    SqliteStore store(path);
+    read.attempt = store.OpenForReading(FileUri(path, "mode=ro"));
+    if (read.attempt.outcome == OpenOutcome::Ok) {
+      read.values = store.TakeValues();
+      return read;
+    }
+  }
+  if (!NonEmptyFile(path + "-wal") && !NonEmptyFile(path + "-journal")) {
+    SqliteStore store(path);
+    read.attempt = store.OpenForReading(FileUri(path, "mode=ro&immutable=1"));
+    if (read.attempt.outcome == OpenOutcome::Ok) read.values = store.TakeValues();
+    return read;
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "plivane-profile-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) {
+    read.attempt = {OpenOutcome::Failed, "no temporary folder to read a copy in"};
+    return read;
+  }
+  const std::string copy = (fs::path(pattern) / "profile.db").string();
+  bool copied = fs::copy_file(path, copy, ec);
+  for (const char* suffix : {"-wal", "-journal"}) {
+    std::error_code sideError;
+    if (copied && fs::exists(path + suffix, sideError)) copied = fs::copy_file(path + suffix, copy + suffix, sideError);
+  }
+  if (copied) {
+    SqliteStore store(copy);
+    read.attempt = store.OpenForReading(FileUri(copy, ""), true);
+    if (read.attempt.outcome == OpenOutcome::Ok) read.values = store.TakeValues();
+  } else {
+    read.attempt = {OpenOutcome::Failed, "cannot copy it to read it"};
+  }
+  fs::remove_all(pattern, ec);
+  return read;
+}
+
 // Moves a bad store file (and its WAL and journal, which belong to it) out of the way under a
 // name that exists nowhere yet; answers the new name, or empty when the move failed.
 std::string MoveAside(const std::string& path) {
@@ -412,6 +521,16 @@ void OnQuitSignal(int) { quitRequested.store(true); }
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
   auto store = std::make_unique<SqliteStore>(path);
   OpenAttempt attempt = store->Open();
+  auto readOnly = [&path](std::unordered_map<std::string, Value> values, const std::string& why) {
+    Log::Error("Store: '" + path + "' cannot be written (" + why +
+               "); playing on with the progress it holds, but progress will not be saved");
+    return std::make_unique<ReadOnlyStore>(std::move(values));
+  };
+  if (attempt.outcome == OpenOutcome::Ok && store->ReadOnly()) {
+    auto values = store->TakeValues();
+    store->Close();
+    return readOnly(std::move(values), "the file is read-only");
+  }
   if (attempt.outcome == OpenOutcome::Corrupt) {
     store->Close();
     const std::string movedTo = MoveAside(path);
@@ -426,7 +545,15 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
     attempt = store->Open();
   }
   if (attempt.outcome != OpenOutcome::Ok) {
-    // Not the file's fault (permissions, a locked file, a full disk): the file stays as it is.
+    // Not the file's fault (permissions, a read-only folder, a locked file, a full disk): the
+    // file stays as it is, and the progress in it is read where it can be.
+    store->Close();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+      ReadOnlyRead read = ReadWithoutWriting(path);
+      if (read.attempt.outcome == OpenOutcome::Ok) return readOnly(std::move(read.values), attempt.reason);
+      attempt.reason += "; reading it: " + read.attempt.reason;
+    }
     Log::Error("Store: cannot use '" + path + "' (" + attempt.reason +
                "); playing on a memory store, progress will not be kept");
     return CreateMemoryStore();

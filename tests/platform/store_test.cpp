@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "platform/log.h"
+#include "support/unprivileged.h"
 
 namespace eng {
 namespace {
@@ -421,6 +423,112 @@ TEST_F(SqliteStoreTest, AnUnopenablePathFallsBackToMemoryAndTouchesNothing) {
   EXPECT_TRUE(fs::is_directory(Path()));
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"profile.db"});
 }
+
+// ---------------------------------------------------------------------------------------------
+// A profile that can be read but not written: its progress is played on, it is said once that
+// progress will not be saved, and nothing in the data dir is moved, overwritten or added.
+
+enum class Unwritable { Folder, File };
+// What lies in the folder beside the profile: nothing; the write-ahead log and its index of a
+// game killed before its last commits reached the main file; that log without its index; or no
+// valid profile at all.
+enum class Beside { Nothing, LogAndIndex, LogOnly, NotAProfile, NoProfile };
+struct UnwritableCase {
+  const char* name;
+  Unwritable what;
+  Beside beside;
+  const char* found;  // what the game reads: the hints and level 3's status
+};
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnwritableProfile : public ::testing::TestWithParam<UnwritableCase> {
+ protected:
+  std::map<std::string, std::string> Contents() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : dir.Names()) files[name] = ReadFile(dir.File(name));
+    return files;
+  }
+  TempDir source, dir;
+};
+
+TEST_P(UnwritableProfile, KeepsTheProgressSaysSoOnceAndTouchesNothing) {
+  const UnwritableCase& c = GetParam();
+  const std::string path = dir.File("profile.db");
+  {
+    auto store = OpenSqliteStore(source.File("profile.db"));
+    store->SetInt("HINT_ITEM", 7);
+    store->SetInt("LEVEL_UNLOCK_STATUS3", 2);
+    store->Save();
+  }
+  if (c.beside == Beside::LogAndIndex || c.beside == Beside::LogOnly) {
+    // The last commit is only in the log: copy the folder while its writer still holds it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(source.File("profile.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; INSERT OR REPLACE INTO kv VALUES('HINT_ITEM', 1, 9)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::copy_file(source.File("profile.db") + suffix, path + suffix);
+    sqlite3_close(db);
+    if (c.beside == Beside::LogOnly) fs::remove(path + "-shm");
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+  } else if (c.beside == Beside::NotAProfile) {
+    WriteFile(path, "this is not a profile");
+  } else if (c.beside == Beside::Nothing) {
+    fs::copy_file(source.File("profile.db"), path);
+  }
+  test::MakeReadable(dir.path);
+  if (c.what == Unwritable::Folder) {
+    fs::permissions(dir.path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  } else {
+    fs::permissions(dir.path, fs::perms::all);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+  }
+  const auto before = Contents();
+
+  std::string why;
+  auto out = test::RunUnprivileged(
+      [&] {
+        LogCapture log;
+        auto store = OpenSqliteStore(path);
+        std::string found = "hints " + std::to_string(store->GetInt("HINT_ITEM")) + ", level 3 " +
+                            std::to_string(store->GetInt("LEVEL_UNLOCK_STATUS3"));
+        // Play on: a hint spent and two saves, which must not complain again.
+        store->SetInt("HINT_ITEM", 6);
+        store->Save();
+        store->Save();
+        int notices = 0;
+        for (const auto& line : log.Lines())
+          if (line.find("progress will not be") != std::string::npos) ++notices;
+        return found + "; then " + std::to_string(store->GetInt("HINT_ITEM")) + "; notices " + std::to_string(notices) +
+               "; errors " + std::to_string(log.Lines().size());
+      },
+      why);
+  fs::permissions(dir.path, fs::perms::all);
+  if (!out) GTEST_SKIP() << why;
+  EXPECT_EQ(*out, std::string(c.found) + "; then 6; notices 1; errors 1");
+  auto after = Contents();
+  if (c.what == Unwritable::File) {
+    // The folder can be written: SQLite may keep its index beside the file; the file is intact.
+    EXPECT_EQ(after["profile.db"], before.at("profile.db"));
+  } else {
+    EXPECT_EQ(after, before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableProfile,
+    ::testing::Values(UnwritableCase{"ReadOnlyFolder", Unwritable::Folder, Beside::Nothing, "hints 7, level 3 2"},
+                      UnwritableCase{"ReadOnlyFolderAfterAKill", Unwritable::Folder, Beside::LogAndIndex,
+                                     "hints 9, level 3 2"},
+                      UnwritableCase{"ReadOnlyFolderLogWithoutIndex", Unwritable::Folder, Beside::LogOnly,
+                                     "hints 9, level 3 2"},
+                      UnwritableCase{"ReadOnlyFolderNotAProfile", Unwritable::Folder, Beside::NotAProfile,
+                                     "hints 0, level 3 0"},
+                      UnwritableCase{"ReadOnlyFolderNoProfile", Unwritable::Folder, Beside::NoProfile,
+                                     "hints 0, level 3 0"},
+                      UnwritableCase{"ReadOnlyFile", Unwritable::File, Beside::Nothing, "hints 7, level 3 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The installed store and quitting on signals.
