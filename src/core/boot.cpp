@@ -69,7 +69,7 @@ bool Boot(const BootOptions& options) {
   if (s_quitHook) eng::Engine::RemoveHook(s_quitHook);
   s_quitHook = eng::Engine::AddHook(eng::Engine::Phase::BeforeUpdate, [] {
     if (eng::Store::QuitRequested()) eng::Engine::Quit();
-  });
+  }, 0, true);  // also under an advertisement
 
   // A process boots once; tests boot again after ShutdownGame, which makes the hook due again.
   eng::Localization::Clear();

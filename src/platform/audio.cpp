@@ -198,6 +198,19 @@ class MixerAudioDevice : public AudioDevice {
     int ch = ChannelOf(voice);
     return ch >= 0 && Mix_Playing(ch);
   }
+  void PauseAll(bool paused) override {
+    if (paused) {
+      for (int ch = 0; ch < channelCount; ++ch)
+        if (Mix_Playing(ch) && !Mix_Paused(ch)) {
+          Mix_Pause(ch);
+          pausedByAll.push_back(VoiceOf(ch));
+        }
+      return;
+    }
+    for (Voice voice : pausedByAll)
+      if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+    pausedByAll.clear();
+  }
 
  private:
   // A voice names a channel and the play that started on it, so a stale voice never touches
@@ -216,6 +229,7 @@ class MixerAudioDevice : public AudioDevice {
   bool opened = false;
   std::set<MixerClip*> clips;
   std::vector<int> generations;
+  std::vector<Voice> pausedByAll;  // what PauseAll(true) paused, to resume just those
   int channelCount = 0;
   int frequency = 44100;
   int bytesPerSecond = 0;
@@ -242,6 +256,7 @@ class SilentAudioDevice : public AudioDevice {
   void Pause(Voice, bool) override {}
   void SetVolume(Voice, float) override {}
   bool IsPlaying(Voice) const override { return false; }
+  void PauseAll(bool) override {}
 };
 
 }  // namespace
@@ -309,6 +324,21 @@ void RecordingAudioDevice::SetVolume(Voice voice, float volume) {
 
 bool RecordingAudioDevice::IsPlaying(Voice voice) const {
   return const_cast<RecordingAudioDevice*>(this)->Find(voice) != nullptr;
+}
+
+void RecordingAudioDevice::PauseAll(bool paused) {
+  if (paused) {
+    for (size_t i = 0; i < voices.size(); ++i) {
+      Voice voice = static_cast<Voice>(i + 1);
+      VoiceState* v = Find(voice);
+      if (!v || v->paused) continue;
+      Pause(voice, true);
+      pausedByAll.push_back(voice);
+    }
+    return;
+  }
+  for (Voice voice : pausedByAll) Pause(voice, false);
+  pausedByAll.clear();
 }
 
 float RecordingAudioDevice::VoiceVolume(Voice voice) const {

@@ -31,6 +31,9 @@ class AudioDevice {
   virtual void Pause(Voice voice, bool paused) = 0;
   virtual void SetVolume(Voice voice, float volume) = 0;
   virtual bool IsPlaying(Voice voice) const = 0;
+  // Pauses every sound now playing (true), or resumes just those (false): the game is covered
+  // by a full-screen advertisement. Sounds paused on their own stay paused.
+  virtual void PauseAll(bool paused) = 0;
   virtual void Update() {}  // once a frame
 };
 
@@ -58,6 +61,7 @@ class RecordingAudioDevice : public AudioDevice {
   void Pause(Voice voice, bool paused) override;
   void SetVolume(Voice voice, float volume) override;
   bool IsPlaying(Voice voice) const override;
+  void PauseAll(bool paused) override;  // records "pause" / "resume" per voice it touches
   // Readings for tests. A voice ends after its clip's length (Time::unscaledTime), unless it loops.
   float VoiceVolume(Voice voice) const;
   int PlayingCount() const;
@@ -75,6 +79,7 @@ class RecordingAudioDevice : public AudioDevice {
   };
   VoiceState* Find(Voice voice);  // a voice still playing (or paused), else nullptr
   std::vector<VoiceState> voices;
+  std::vector<Voice> pausedByAll;
 };
 
 // A sound source on an object: one main voice (clip, play, stop, pause, loop) and any number of

@@ -36,6 +36,7 @@ struct Hook {
   Phase phase;
   int order;
   std::function<void()> call;
+  bool runsWhileHeld = false;
 };
 
 struct EngineState {
@@ -45,6 +46,7 @@ struct EngineState {
   bool quit = false;
   bool renderingEnabled = true;
   bool paused = false;
+  int holds = 0;
   EngineOptions options;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<AudioDevice> audio;
@@ -61,6 +63,13 @@ EngineState& S() {
   return s;
 }
 
+bool Held() { return S().holds > 0; }
+
+bool RunsWhileHeld(const Hook& h) {
+  return h.runsWhileHeld || h.phase == Phase::AfterLateUpdate || h.phase == Phase::BeforeRender ||
+         h.phase == Phase::AfterRender;
+}
+
 void RunHooks(Phase phase) {
   auto& s = S();
   // A snapshot of the tokens: hooks may add or remove hooks.
@@ -71,6 +80,7 @@ void RunHooks(Phase phase) {
     auto it =
         std::find_if(s.hooks.begin(), s.hooks.end(), [token](const Hook& h) { return h.token == token; });
     if (it == s.hooks.end()) continue;
+    if (Held() && !RunsWhileHeld(*it)) continue;  // an earlier hook may have held the game
     auto call = it->call;  // the hook may remove itself
     try {
       if (call) call();
@@ -90,6 +100,7 @@ bool Init(const EngineOptions& options) {
   s.options = options;
   s.quit = false;
   s.paused = false;
+  s.holds = 0;
   Time::Reset();
   Input::Reset();
   Resources::SetRoot(options.assetsRoot);
@@ -139,7 +150,7 @@ bool IsHeadless() { return S().headless; }
 void Step(double realSeconds) {
   auto& s = S();
   // Headless frames are always 1/60 s, so every headless run is the same.
-  int fixedSteps = Time::Advance(s.headless ? kHeadlessStep : realSeconds);
+  int fixedSteps = Time::Advance(s.headless ? kHeadlessStep : realSeconds, Held());
   ObjectSystem::SetInFrame(true);
 
   MainThread::RunPending();
@@ -147,23 +158,25 @@ void Step(double realSeconds) {
   Input::BeginFrame();
   RunHooks(Phase::BeforeUpdate);
 
-  for (int i = 0; i < fixedSteps; ++i) {
+  // A hold that starts during the frame (a button opened an advertisement) stops the rest of
+  // the game's work at once; one that ends lets it go on, with this frame's held clock.
+  for (int i = 0; i < fixedSteps && !Held(); ++i) {
     ObjectSystem::RunFixedUpdate();
     Time::detail::CountFixedStep();
     ObjectSystem::RunFixedRoutines();
   }
-  ObjectSystem::RunStart();
-  ObjectSystem::RunUpdate();
-  ObjectSystem::RunRoutines();
-  ObjectSystem::RunInvokes();
+  if (!Held()) ObjectSystem::RunStart();
+  if (!Held()) ObjectSystem::RunUpdate();
+  if (!Held()) ObjectSystem::RunRoutines();
+  if (!Held()) ObjectSystem::RunInvokes();
   RunHooks(Phase::AfterUpdate);
-  Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
+  if (!Held()) Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
   RunHooks(Phase::Tweens);
-  ObjectSystem::RunLateUpdate();
+  if (!Held()) ObjectSystem::RunLateUpdate();
   RunHooks(Phase::AfterLateUpdate);
-  ObjectSystem::RunEndOfFrameRoutines();
+  if (!Held()) ObjectSystem::RunEndOfFrameRoutines();
   ObjectSystem::ProcessDestroyed();
-  SceneManager::ProcessPendingLoads();
+  if (!Held()) SceneManager::ProcessPendingLoads();
   ObjectSystem::ProcessDestroyed();  // what the scene switch's hooks destroyed
 
   RunHooks(Phase::BeforeRender);
@@ -206,10 +219,10 @@ void Run(int frameLimit) {
 void Quit() { S().quit = true; }
 bool QuitRequested() { return S().quit; }
 
-HookToken AddHook(Phase phase, std::function<void()> hook, int order) {
+HookToken AddHook(Phase phase, std::function<void()> hook, int order, bool runsWhileHeld) {
   auto& s = S();
   HookToken token = s.nextToken++;
-  Hook h{token, phase, order, std::move(hook)};
+  Hook h{token, phase, order, std::move(hook), runsWhileHeld};
   auto at = std::upper_bound(s.hooks.begin(), s.hooks.end(), h, [](const Hook& a, const Hook& b) {
     if (a.phase != b.phase) return a.phase < b.phase;
     if (a.order != b.order) return a.order < b.order;
@@ -271,6 +284,16 @@ void NotifyPause(bool paused) {
 }
 
 bool IsPaused() { return S().paused; }
+
+void HoldGame(bool hold) {
+  auto& s = S();
+  bool was = s.holds > 0;
+  s.holds = std::max(0, s.holds + (hold ? 1 : -1));
+  bool now = s.holds > 0;
+  if (was != now && s.audio) s.audio->PauseAll(now);
+}
+
+bool IsGameHeld() { return Held(); }
 
 void SetRenderingEnabled(bool enabled) { S().renderingEnabled = enabled; }
 bool RenderingEnabled() { return S().renderingEnabled; }

@@ -40,9 +40,12 @@ bool QuitRequested();
 // Hooks run once per frame at fixed points (used by subsystems: tweens, UI, audio), by phase,
 // then order, then the order they were added in. They stay across Shutdown and Init (a
 // subsystem adds its hooks once per process); remove them by token.
+// While the game is held (HoldGame), hooks of the update phases (BeforeUpdate, AfterUpdate,
+// Tweens) are game work and wait, unless added with `runsWhileHeld`; layout and drawing
+// (AfterLateUpdate, BeforeRender, AfterRender) always run.
 enum class Phase { BeforeUpdate, AfterUpdate, Tweens, AfterLateUpdate, BeforeRender, AfterRender };
 using HookToken = int;
-HookToken AddHook(Phase phase, std::function<void()> hook, int order = 0);
+HookToken AddHook(Phase phase, std::function<void()> hook, int order = 0, bool runsWhileHeld = false);
 void RemoveHook(HookToken token);
 
 Renderer* GetRenderer();
@@ -63,6 +66,14 @@ void AddPauseListener(std::function<void(bool paused)> listener);
 // reports of the same state are ignored.
 void NotifyPause(bool paused);
 bool IsPaused();
+
+// A full-screen advertisement covers the game as the phone's own screen would: while the game
+// is held, its clocks (scaled and unscaled) stand still; no Start, Update, fixed step, routine,
+// invoke, tween, LateUpdate, scene load or waiting hook runs; the game's sounds are paused.
+// Real time, posted main-thread calls, input, the UI event system, layout and drawing go on,
+// so the covering screen itself works. Holds nest; Init clears them.
+void HoldGame(bool hold);
+bool IsGameHeld();
 
 // Drawing can be switched off for headless runs that never look at a frame.
 void SetRenderingEnabled(bool enabled);

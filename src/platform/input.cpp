@@ -87,7 +87,7 @@ void BeginFrame() {
     s.scroll = s.scrollFed;
     s.scrollFed = 0;
   }
-  double now = Time::unscaledTime();
+  double now = Time::realtimeSinceStartup();  // touches go on while the game is held
   // Last frame's ended touches go; the rest stand still until an event says otherwise.
   std::erase_if(s.live, [](const TouchState& t) {
     return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;

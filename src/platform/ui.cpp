@@ -224,7 +224,8 @@ void EnsureRegistered() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  Engine::AddHook(Engine::Phase::BeforeUpdate, [] { EventSystem::Process(); });
+  // The event system goes on while the game is held: the advertisement covering it takes taps.
+  Engine::AddHook(Engine::Phase::BeforeUpdate, [] { EventSystem::Process(); }, 0, true);
   Engine::AddHook(Engine::Phase::AfterLateUpdate, [] { RunLayout(); });
   RenderSystem::AddCollector([](std::vector<RenderSystem::DrawItem>& world, std::vector<RenderSystem::DrawItem>& overlay) {
     auto batches = std::make_shared<std::vector<Batch>>(CollectBatches());

@@ -124,7 +124,8 @@ class Player {
   }
 
   // The simulated network's rewarded video: it shows, its count-down runs to the end (the
-  // reward), and its close button takes it away. `whilePlaying` runs once half-way through.
+  // reward), and its close button takes it away; the game has heard of both when this answers.
+  // `whilePlaying` runs once half-way through.
   bool WatchRewardedVideo(const std::function<void()>& whilePlaying = {}) {
     using eng::sdk::AdOverlay;
     if (!game.WaitUntil([] { return AdOverlay::Current() != nullptr; }, 60 * 3, "the rewarded video shows"))
@@ -136,7 +137,10 @@ class Player {
       return false;
     game.StepFrames(3);
     game.TapObject("AdOverlay/CloseButton");
-    return game.WaitUntil([] { return AdOverlay::Current() == nullptr; }, 60, "the video closes");
+    if (!game.WaitUntil([] { return AdOverlay::Current() == nullptr; }, 60, "the video closes")) return false;
+    // The game runs again and hears of the reward and the close in its next frame.
+    game.StepFrames(1);
+    return true;
   }
 
   // The strip's scroll position (its content's x).

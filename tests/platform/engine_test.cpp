@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 #include "support/test_world.h"
 
 namespace {
@@ -192,6 +195,100 @@ TEST_F(EngineTest, ScreenSafeAreaAndPause) {
   Engine::NotifyPause(true);
   Engine::NotifyPause(false);
   EXPECT_EQ(*heard, (std::vector<bool>{true, false}));
+}
+
+Routine AfterRealSeconds(float seconds, const char* name) {
+  co_await eng::WaitRealtime(seconds);
+  Note(name);
+}
+
+struct Counter : Component {
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+
+// What a full-screen advertisement does to the game under it: a second of held frames runs
+// only input, layout and drawing (and hooks that ask to run), with the game's clocks still;
+// afterwards the game goes on where it stood, a real-time wait counting none of the held time.
+TEST_F(EngineTest, AHeldGameStandsStillUnderTheCoveringScreen) {
+  auto* recorder = new eng::RecordingAudioDevice();
+  Engine::SetAudio(std::unique_ptr<eng::AudioDevice>(recorder));
+  eng::AudioClip music, pausedEffect;
+  music.path = "music.ogg";
+  music.length = 100;
+  pausedEffect.path = "paused.wav";
+  pausedEffect.length = 100;
+  auto musicVoice = recorder->Play(music, 1, true);
+  auto pausedVoice = recorder->Play(pausedEffect, 1, false);
+  recorder->Pause(pausedVoice, true);  // paused by its own source before the ad
+
+  auto* host = GameObject::Create("Host");
+  eng::DontDestroyOnLoad(host);
+  host->AddComponent<Counter>();
+  world.StepFrames(1);
+  host->GetComponent<Counter>()->StartRoutine(AfterRealSeconds(0.5f, "real-time wait"));
+  host->GetComponent<Counter>()->InvokeRepeating("invoke", [] { Note("invoke"); }, 0, 0);
+  eng::Tweens::DelayedCall(0.2f, [] { Note("unscaled tween"); }, true);
+  hooks.push_back(Engine::AddHook(Engine::Phase::BeforeUpdate, [] { Note("game hook"); }));
+  hooks.push_back(Engine::AddHook(Engine::Phase::Tweens, [] { Note("tween hook"); }));
+  hooks.push_back(Engine::AddHook(Engine::Phase::BeforeUpdate, [] { Note("ad hook"); }, 0, true));
+  hooks.push_back(Engine::AddHook(Engine::Phase::AfterLateUpdate, [] { Note("layout"); }));
+  hooks.push_back(Engine::AddHook(Engine::Phase::AfterRender, [] { Note("drawn"); }));
+
+  double scaled = eng::Time::time(), unscaled = eng::Time::unscaledTime();
+  double real = eng::Time::realtimeSinceStartup();
+  Engine::HoldGame(true);
+  EXPECT_TRUE(Engine::IsGameHeld());
+  log.clear();
+  world.StepFrames(60);
+  std::vector<std::string> heldFrame{"ad hook", "layout", "drawn"};
+  ASSERT_EQ(log.size(), 60 * heldFrame.size());
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3), heldFrame);
+  EXPECT_EQ(eng::Time::time(), scaled);
+  EXPECT_EQ(eng::Time::unscaledTime(), unscaled);
+  EXPECT_EQ(eng::Time::deltaTime(), 0.f);
+  EXPECT_EQ(eng::Time::unscaledDeltaTime(), 0.f);
+  EXPECT_NEAR(eng::Time::realtimeSinceStartup(), real + 1.0, 1e-6);
+  EXPECT_NEAR(eng::Time::realDeltaTime(), 1.0 / 60, 1e-6);
+
+  Engine::HoldGame(false);
+  EXPECT_FALSE(Engine::IsGameHeld());
+  std::vector<eng::RecordingAudioDevice::Event> resumed;
+  for (auto& e : recorder->events)
+    if (e.what == "pause" || e.what == "resume") resumed.push_back(e);
+  // Own pause, the hold's pause of the music, its resume: the paused effect stays paused.
+  ASSERT_EQ(resumed.size(), 3u);
+  EXPECT_EQ(resumed[1].what + " " + resumed[1].clip, "pause music.ogg");
+  EXPECT_EQ(resumed[2].what + " " + resumed[2].clip, "resume music.ogg");
+  EXPECT_TRUE(recorder->IsPlaying(musicVoice));
+  log.clear();
+  world.StepFrames(1);
+  for (const char* ran : {"game hook", "Update", "invoke", "tween hook", "LateUpdate"})
+    EXPECT_NE(std::find(log.begin(), log.end(), ran), log.end()) << ran;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "real-time wait"), 0) << "held time counted as waited";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "unscaled tween"), 0) << "held time counted as waited";
+  world.StepSeconds(0.5);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "real-time wait"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "unscaled tween"), 1);
+  EXPECT_NEAR(eng::Time::unscaledTime(), unscaled + 0.5 + 1.0 / 60, 0.02);
+}
+
+// Holds nest (two covering screens), and a release with no hold is ignored.
+TEST_F(EngineTest, HoldsNest) {
+  Engine::HoldGame(false);
+  EXPECT_FALSE(Engine::IsGameHeld());
+  Engine::HoldGame(true);
+  Engine::HoldGame(true);
+  Engine::HoldGame(false);
+  EXPECT_TRUE(Engine::IsGameHeld());
+  double before = eng::Time::time();
+  world.StepFrames(3);
+  EXPECT_EQ(eng::Time::time(), before);
+  Engine::HoldGame(false);
+  EXPECT_FALSE(Engine::IsGameHeld());
+  world.StepFrames(3);
+  EXPECT_GT(eng::Time::time(), before);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/sdk/ad_overlay.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/sdk/overlay_ui.h"
 #include "platform/time.h"
@@ -24,6 +25,16 @@ GameObject* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayCallbacks 
   overlay->callbacks = std::move(callbacks);
   overlay->remaining = std::max(0.0, options.seconds);
   g_current.Reset(overlay);
+  // The game stops under the ad; the overlay counts on through a hook that runs while held.
+  Engine::HoldGame(true);
+  overlay->holding = true;
+  Ref<AdOverlay> ticking(overlay);
+  overlay->tick = Engine::AddHook(
+      Engine::Phase::BeforeUpdate,
+      [ticking] {
+        if (auto* o = ticking.get()) o->Tick();
+      },
+      0, true);
 
   // The dark backdrop takes every touch, so nothing behind the ad reacts.
   auto* backdrop = ui::MakeChild(root, "Backdrop", {0, 0});
@@ -91,9 +102,9 @@ GameObject* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayCallbacks 
 
 AdOverlay* AdOverlay::Current() { return g_current.get(); }
 
-void AdOverlay::Update() {
+void AdOverlay::Tick() {
   if (closing || remaining <= 0) return;
-  remaining = std::max(0.0, remaining - Time::unscaledDeltaTime());
+  remaining = std::max(0.0, remaining - Time::realDeltaTime());
   if (remaining <= 0 && options.rewarded && !earned) {
     earned = true;
     if (callbacks.rewarded) callbacks.rewarded();
@@ -131,10 +142,17 @@ void AdOverlay::Close() {
   auto closed = std::move(callbacks.closed);
   callbacks = {};
   Destroy(gameObject());
+  Release();
   if (closed) closed();
 }
 
+void AdOverlay::Release() {
+  if (tick) Engine::RemoveHook(std::exchange(tick, 0));
+  if (std::exchange(holding, false)) Engine::HoldGame(false);
+}
+
 void AdOverlay::OnDestroy() {
+  Release();
   if (g_current.get() == this) g_current.Reset();
 }
 

@@ -1,10 +1,13 @@
 // The simulated network's full-screen advertisement: a house ad (a finished picture of the game
 // with a short message), a visible count-down and a close button. For a rewarded video the
 // reward is earned when the count-down reaches zero; closing before that earns nothing.
+// While it is up the game is held (Engine::HoldGame), as a phone's advertisement screen would
+// hold it; the overlay's count-down and buttons run on real time meanwhile.
 #pragma once
 #include <functional>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/object.h"
 
 namespace eng::sdk {
@@ -35,16 +38,19 @@ class AdOverlay : public Component {
   void ClickPicture();
 
  protected:
-  void Update() override;
   void OnDestroy() override;
 
  private:
+  void Tick();  // once a frame, held or not
+  void Release();
   void Refresh();
   AdOverlayOptions options;
   AdOverlayCallbacks callbacks;
   double remaining = 0;
   bool earned = false;
   bool closing = false;
+  bool holding = false;
+  Engine::HookToken tick = 0;
   Ref<GameObject> countText, closeButton, rewardText;
 };
 

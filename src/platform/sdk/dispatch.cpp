@@ -27,7 +27,7 @@ void RunDue() {
   std::vector<Pending> due;
   {
     std::lock_guard lock(g_mutex);
-    double now = Time::unscaledTime();
+    double now = Time::realtimeSinceStartup();
     auto frame = Time::frameCount();
     auto it = std::stable_partition(g_pending.begin(), g_pending.end(),
                                     [&](const Pending& p) { return !(p.due <= now && p.frame < frame); });
@@ -44,6 +44,8 @@ void RunDue() {
 void EnsureHook() {
   if (g_hooked) return;
   g_hooked = true;
+  // Not while the game is held: what the SDKs report during a full-screen advertisement
+  // reaches the game once it runs again, in the order it was reported.
   Engine::AddHook(Engine::Phase::BeforeUpdate, RunDue, -100);
 }
 }  // namespace
@@ -56,7 +58,7 @@ void Later(double seconds, std::function<void()> call) {
   }
   EnsureHook();
   std::lock_guard lock(g_mutex);
-  g_pending.push_back({Time::unscaledTime() + std::max(0.0, seconds), Time::frameCount(), ++g_order, std::move(call)});
+  g_pending.push_back({Time::realtimeSinceStartup() + std::max(0.0, seconds), Time::frameCount(), ++g_order, std::move(call)});
 }
 
 int PendingCalls() {

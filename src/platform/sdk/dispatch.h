@@ -1,6 +1,7 @@
 // Delivery of the SDK stand-ins' callbacks: always on the main thread, in a later frame, never
 // inside the call that caused them (as the real SDKs answer). Delays count real time, since an
-// advertisement network does not slow down with the game.
+// advertisement network does not slow down with the game. While the game is held (a full-screen
+// advertisement is up) nothing is delivered; it all arrives, in order, when the game runs again.
 #pragma once
 #include <functional>
 
