@@ -2,10 +2,16 @@
 // authoring tools and the asset rules a level must meet before play.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "core/music_manager.h"
 #include "core/use_profile.h"
 #include "gameplay/gameplay_fixture.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/tween.h"
+#include "support/overlay_assets.h"
 
 namespace {
 
@@ -232,6 +238,96 @@ TEST(GameplayLevel, EveryShippedLevelPassesValidation) {
     EXPECT_EQ(level->Validate(&entry), "");
     eng::DestroyImmediate(root);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A small level of one layer and two targets: target 0 has an animation to show once placed,
+// target 1 a complete sound. No shipped level has either.
+const char* const kAnimatedLevel = R"({
+ "name": "Level_2", "active": true,
+ "components": [{"type": "Level", "layerTargets": [{"ref": "Layer_0", "component": "LayerTarget"}]}],
+ "children": [{
+  "name": "Layer_0", "active": true,
+  "components": [{"type": "LayerTarget", "objectTargets": [
+    {"ref": "Layer_0/ObjectTarget_0", "component": "ObjectTarget"},
+    {"ref": "Layer_0/ObjectTarget_1", "component": "ObjectTarget"}]}],
+  "children": [
+   {"name": "ObjectTarget_0", "active": true, "transform": {"position": [-2.5, 1, 0]},
+    "components": [{"type": "ObjectTarget", "id": 0,
+      "sticker": {"ref": "Layer_0/ObjectTarget_0/Sticker", "component": "SpriteRenderer"},
+      "shadow": {"ref": "Layer_0/ObjectTarget_0/Shadow", "component": "SpriteRenderer"},
+      "animation": {"ref": "Layer_0/ObjectTarget_0/Animation"},
+      "stickerOutline": "Levels/Level_1/meadow_outline.png"}],
+    "children": [
+     {"name": "Sticker", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "Levels/Level_1/meadow.png", "order": 10}]},
+     {"name": "Animation", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "Levels/Level_1/meadow.png", "order": 10}]},
+     {"name": "Shadow", "active": true, "components": [{"type": "SpriteRenderer", "sprite": "Levels/Level_1/meadow_shadow.png", "color": [0, 0, 0, 0.5], "order": 9}],
+      "children": [{"name": "Highlight", "active": true, "components": [{"type": "SpriteRenderer", "sprite": "Levels/Level_1/meadow_glow.png", "color": [1, 1, 0, 0], "order": 8}]}]}]},
+   {"name": "ObjectTarget_1", "active": true, "transform": {"position": [2.5, -1, 0]},
+    "components": [{"type": "ObjectTarget", "id": 1,
+      "sticker": {"ref": "Layer_0/ObjectTarget_1/Sticker", "component": "SpriteRenderer"},
+      "shadow": {"ref": "Layer_0/ObjectTarget_1/Shadow", "component": "SpriteRenderer"},
+      "completeSound": "Sounds/Beep.ogg",
+      "stickerOutline": "Levels/Level_1/meadow_outline.png"}],
+    "children": [
+     {"name": "Sticker", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "Levels/Level_1/meadow.png", "order": 20}]},
+     {"name": "Shadow", "active": true, "components": [{"type": "SpriteRenderer", "sprite": "Levels/Level_1/meadow_shadow.png", "color": [0, 0, 0, 0.5], "order": 19}],
+      "children": [{"name": "Highlight", "active": true, "components": [{"type": "SpriteRenderer", "sprite": "Levels/Level_1/meadow_glow.png", "color": [1, 1, 0, 0], "order": 18}]}]}]}
+  ]}]
+})";
+
+int PlaysOf(const eng::RecordingAudioDevice& audio, const std::string& clip) {
+  int n = 0;
+  for (auto& e : audio.events) n += e.what == "play" && e.clip.find(clip) != std::string::npos;
+  return n;
+}
+
+// Both placed by dragging their pieces: the animated target shows its animation and keeps the
+// sticker hidden; the sounding one plays its sound once, 0.5 s after its effect ends.
+TEST(GameplayLevel, AnimationAndCompleteSoundOfAPlacedTarget) {
+  test::OverlayAssets assets;
+  assets.Write("Levels/Level_2.prefab", kAnimatedLevel);
+  assets.Write("Data/LevelDatabase.json", R"({"listLevelData": [{"id": 2, "showId": 2, "demoImage": "Levels/Level_2/demo.png",
+    "totalSticker": 2, "name": "s_level_name_2", "backgroundId": 1, "playTime": 150}]})");
+  eng::RecordingAudioDevice* audio = nullptr;
+  SceneOptions o;
+  o.levelId = 2;
+  o.assetsRoot = assets.dir;
+  o.beforeScene = [&] {
+    auto device = std::make_unique<eng::RecordingAudioDevice>();
+    audio = device.get();
+    eng::Engine::SetAudio(std::move(device));
+    auto* object = eng::GameObject::Create("Music");
+    eng::DontDestroyOnLoad(object);  // as the game controller's is
+    auto* source = eng::GameObject::Create("EffectSource", object->transform())->AddComponent<eng::AudioSource>();
+    object->AddComponent<plv::MusicManager>()->effectSource.Reset(source);
+  };
+  GameplayWorld w(o);
+  ASSERT_EQ(w.level()->TargetCount(), 2);
+  plv::ObjectTarget* animated = w.Target(0);
+  plv::ObjectTarget* sounding = w.Target(1);
+  ASSERT_TRUE(animated && sounding && animated->animation);
+
+  ASSERT_TRUE(w.DragPieceTo(w.PieceOf(0), animated->transform()->position()));
+  ASSERT_TRUE(w.WaitUntil([&] { return animated->animation->activeSelf(); }, 180, "the animation shows"));
+  EXPECT_FALSE(animated->sticker->gameObject()->activeSelf()) << "the animation stands in for the sticker";
+  EXPECT_FALSE(animated->shadow->gameObject()->activeSelf());
+  w.StepSeconds(1);
+  EXPECT_EQ(PlaysOf(*audio, "Beep"), 0) << "a target without a sound plays none";
+
+  ASSERT_TRUE(w.DragPieceTo(w.PieceOf(1), sounding->transform()->position()));
+  ASSERT_TRUE(w.WaitUntil([&] { return sounding->sticker->gameObject()->activeSelf(); }, 180, "the effect ends"));
+  int frames = 0;
+  while (PlaysOf(*audio, "Beep") == 0 && frames < 120) {
+    w.StepFrames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 30, 1) << "the sound follows the effect by 0.5 s";
+  w.StepSeconds(1);
+  EXPECT_EQ(PlaysOf(*audio, "Beep"), 1) << "once";
 }
 
 }  // namespace
