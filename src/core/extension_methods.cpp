@@ -31,6 +31,7 @@ std::unordered_map<uint64_t, Slot>& Table() {
 std::shared_ptr<Material> Of(const eng::Object* graphic) {
   static auto shared = std::make_shared<Material>();  // the default material every graphic starts with
   if (!graphic) return shared;
+  if (auto* ui = dynamic_cast<const eng::Graphic*>(graphic)) return ui->material ? ui->material : shared;
   auto& t = Table();
   auto it = t.find(graphic->InstanceId());
   if (it == t.end() || it->second.owner.expired()) return shared;
@@ -38,6 +39,10 @@ std::shared_ptr<Material> Of(const eng::Object* graphic) {
 }
 void Set(const eng::Object* graphic, std::shared_ptr<Material> material) {
   if (!graphic) return;
+  if (auto* ui = dynamic_cast<const eng::Graphic*>(graphic)) {
+    const_cast<eng::Graphic*>(ui)->material = std::move(material);
+    return;
+  }
   auto& t = Table();
   for (auto it = t.begin(); it != t.end();) it = it->second.owner.expired() ? t.erase(it) : std::next(it);
   t[graphic->InstanceId()] = {graphic->weak_from_this(), std::move(material)};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/material.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -23,16 +24,9 @@ namespace plv {
 
 // Named float properties and a texture offset: what our visual components drive. Each
 // component that needs one keeps its own copy so one button's sweep never shows on another.
-struct Material {
-  std::map<std::string, float> floats;
-  eng::Vec2 mainTextureOffset;
-  void SetFloat(const std::string& name, float value) { floats[name] = value; }
-  float GetFloat(const std::string& name) const {
-    auto it = floats.find(name);
-    return it == floats.end() ? 0.0f : it->second;
-  }
-};
+using Material = eng::Material;
 // The material a graphic draws with (a shared default until a component gives it a copy).
+// UI images draw theirs; a sprite renderer's is kept for its components only.
 namespace Materials {
 std::shared_ptr<Material> Of(const eng::Object* graphic);
 void Set(const eng::Object* graphic, std::shared_ptr<Material> material);

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/material.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
@@ -285,6 +286,13 @@ float Graphic::EffectiveAlpha() const { return color.a * tint.a * ui::GroupsAbov
 void Graphic::Deserialize(const Json& fields, TemplateReader& reader) {
   reader.Read(fields, "color", color);
   reader.Read(fields, "raycastTarget", raycastTarget);
+  if (fields.contains("material") && !fields["material"].is_null()) {
+    // A broken material costs the effect, not the window: the element draws plainly.
+    std::string error;
+    material = Material::FromField(fields["material"], error);
+    if (!material)
+      Log::Warning(reader.file + ": " + reader.objectPath + ": \"material\": " + error + "; drawing it plainly");
+  }
 }
 
 void Graphic::DrawUI(Renderer& renderer, float groupAlpha) {

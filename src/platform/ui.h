@@ -18,6 +18,8 @@
 
 namespace eng {
 
+class Material;  // material.h
+
 class Canvas : public Component {
  public:
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -60,6 +62,9 @@ class Graphic : public Component {
   // Multiplied into `color` when drawing; buttons' colour transitions set it, so the tint
   // never overwrites the colour a screen gave the element.
   eng::Color tint{1, 1, 1, 1};
+  // What images draw with beyond their picture (a shine, a scrolled texture): null for none.
+  // Template field "material": a material file's path or the material inline (material.h).
+  std::shared_ptr<Material> material;
   RectTransform* rectTransform() const;
   // The alpha after canvas groups above multiply in.
   float EffectiveAlpha() const;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/material.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
@@ -11,11 +12,45 @@ namespace eng {
 
 namespace {
 
+// Where a run of sprite fractions [f0, f0 + fw], shifted by `offset` and wrapped into 0..1,
+// breaks: pieces as parts of the run (k0..k1 of it) with the fractions they sample.
+struct Span {
+  float k0, k1, f0, f1;
+};
+int WrappedSpans(float f0, float fw, float offset, Span* out, int most) {
+  if (offset == 0 || fw <= 0) {
+    out[0] = {0, 1, f0, f0 + fw};
+    return 1;
+  }
+  float a = f0 + offset, end = a + fw;
+  int n = 0;
+  while (a < end - 1e-6f && n < most) {
+    float cell = std::floor(a);
+    float b = std::min(end, cell + 1);
+    out[n++] = {(a - f0 - offset) / fw, (b - f0 - offset) / fw, a - cell, b - cell};
+    a = b;
+  }
+  return n;
+}
+
 // Local-space triangles with sprite fractions (0..1 over the sprite's rect, y up).
 struct Mesh {
   std::vector<Vec2> pos, frac;
   std::vector<int> indices;
+  // A material's texture offset: quads sample their picture shifted by it, wrapping around.
+  Vec2 scroll;
   void Quad(Rect r, Rect f) {
+    if (r.w <= 0 || r.h <= 0) return;
+    Span xs[4], ys[4];
+    int nx = WrappedSpans(f.x, f.w, scroll.x, xs, 4), ny = WrappedSpans(f.y, f.h, scroll.y, ys, 4);
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const Span &x = xs[i], &y = ys[j];
+        Rect piece{r.x + x.k0 * r.w, r.y + y.k0 * r.h, (x.k1 - x.k0) * r.w, (y.k1 - y.k0) * r.h};
+        PlainQuad(piece, {x.f0, y.f0, x.f1 - x.f0, y.f1 - y.f0});
+      }
+  }
+  void PlainQuad(Rect r, Rect f) {
     if (r.w <= 0 || r.h <= 0) return;
     int base = static_cast<int>(pos.size());
     pos.insert(pos.end(), {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}});
@@ -127,20 +162,26 @@ void BuildSliced(Mesh& mesh, const Sprite& s, Rect r) {
   float vs[4] = {0, b / fh, 1 - t / fh, 1};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
-      mesh.Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+      mesh.PlainQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
 }
 
 void BuildTiled(Mesh& mesh, const Sprite& s, Rect r) {
   float tw = std::max(1.f, s.rect.w), th = std::max(1.f, s.rect.h);
-  int nx = static_cast<int>(std::ceil(r.w / tw)), ny = static_cast<int>(std::ceil(r.h / th));
+  // A texture offset moves the grid of tiles by that part of a tile; the tiles cut by the
+  // rect's edges draw only their inside part.
+  float px = (mesh.scroll.x - std::floor(mesh.scroll.x)) * tw, py = (mesh.scroll.y - std::floor(mesh.scroll.y)) * th;
+  int nx = static_cast<int>(std::ceil((r.w + px) / tw)), ny = static_cast<int>(std::ceil((r.h + py) / th));
   if (nx * ny > 4096) {  // a tiny sprite over a huge rect: draw it stretched rather than stall
     mesh.Quad(r, {0, 0, 1, 1});
     return;
   }
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i) {
-      float w = std::min(tw, r.w - i * tw), h = std::min(th, r.h - j * th);
-      mesh.Quad({r.x + i * tw, r.y + j * th, w, h}, {0, 0, w / tw, h / th});
+      float x0 = r.x - px + i * tw, y0 = r.y - py + j * th;
+      float cx0 = std::max(x0, r.x), cy0 = std::max(y0, r.y);
+      float cx1 = std::min(x0 + tw, r.xMax()), cy1 = std::min(y0 + th, r.yMax());
+      mesh.PlainQuad({cx0, cy0, cx1 - cx0, cy1 - cy0},
+                     {(cx0 - x0) / tw, (cy0 - y0) / th, (cx1 - cx0) / tw, (cy1 - cy0) / th});
     }
 }
 
@@ -154,6 +195,7 @@ void Image::DrawUI(Renderer& renderer, float groupAlpha) {
   Rect r = rt->rect();
   Mesh mesh;
   const Sprite* s = sprite.get();
+  if (material && s) mesh.scroll = material->mainTextureOffset;
   float aspect = s && s->rect.h > 0 ? s->rect.w / s->rect.h : 0;
   switch (type) {
     case Type::Simple:
@@ -190,6 +232,13 @@ void Image::DrawUI(Renderer& renderer, float groupAlpha) {
   }
   renderer.DrawGeometry(tex, v.data(), static_cast<int>(v.size()), mesh.indices.data(),
                         static_cast<int>(mesh.indices.size()));
+  if (material && !material->shader.empty() && r.w > 0 && r.h > 0) {
+    static std::vector<Vec2> across;
+    across.resize(mesh.pos.size());
+    for (size_t i = 0; i < across.size(); ++i) across[i] = {(mesh.pos[i].x - r.x) / r.w, (mesh.pos[i].y - r.y) / r.h};
+    MaterialEffects::DrawOver(renderer, *material, plain ? nullptr : s->texture, v, across, mesh.indices, r.h / r.w,
+                              c.a);
+  }
 }
 
 void Image::SetNativeSize() {

@@ -1,10 +1,12 @@
 // General helpers, extension helpers and the timed routines.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "core/extension_methods.h"
 #include "core/helper.h"
 #include "platform/engine.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "core_fixture.h"
@@ -211,6 +213,52 @@ TEST_F(TimedRoutines, ShineSweepsItsDefaultProperty) {
   auto* bare = eng::GameObject::Create("NoGraphic")->AddComponent<plv::MaterialPropertyTweener>();
   EXPECT_FALSE(bare->_material);
   bare->Change(0.5f);  // ignored, no crash
+}
+
+// Keeps the texture coordinates an image hands the renderer, drawing nothing.
+struct UvRecorder : eng::Renderer {
+  std::vector<std::vector<Vertex>> draws;
+  eng::Vec2 OutputSize() const override { return {540, 960}; }
+  void Clear(eng::Color) override {}
+  void DrawGeometry(eng::Texture*, const Vertex* v, int n, const int*, int) override {
+    draws.emplace_back(v, v + n);
+  }
+  void SetClip(const eng::Rect*) override {}
+  void Present() override {}
+  bool SaveScreenshot(const std::string&) override { return false; }
+};
+
+TEST_F(TimedRoutines, ScrollTextureMovesWhatTheImageDrawsAndLeavesItsNeighboursAlone) {
+  auto texture = eng::Texture::FromSurface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32), "t");
+  auto sprite = eng::Sprite::FromTexture(texture);
+  auto* canvas = eng::GameObject::Create("Canvas", nullptr, true);
+  canvas->AddComponent<eng::Canvas>();
+  auto makeImage = [&](const char* name) {
+    auto* o = eng::GameObject::Create(name, canvas->transform(), true);
+    o->rectTransform()->sizeDelta = {64, 64};
+    auto* image = o->AddComponent<eng::Image>();
+    image->sprite = sprite;
+    return image;
+  };
+  eng::Image* scrolled = makeImage("Scrolled");
+  eng::Image* still = makeImage("Still");
+  auto shared = std::make_shared<plv::Material>();
+  scrolled->material = still->material = shared;  // one material asset on both
+  auto* scroll = scrolled->gameObject()->AddComponent<plv::ScrollTextureUI>();
+  scroll->speed = {0.25f, 0};
+  world.StepSeconds(1);
+  // A quarter of the picture along: the left edge samples u = 0.25, and the picture wraps.
+  UvRecorder drawn;
+  scrolled->DrawUI(drawn, 1);
+  ASSERT_EQ(drawn.draws.size(), 1u);
+  const auto& v = drawn.draws[0];
+  auto leftmost = std::min_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.position.x < b.position.x; });
+  EXPECT_NEAR(leftmost->uv.x, 0.25f, 0.02f);
+  EXPECT_EQ(v.size(), 8u) << "split where the picture wraps";
+  UvRecorder plain;
+  still->DrawUI(plain, 1);
+  ASSERT_EQ(plain.draws.size(), 1u);
+  EXPECT_EQ(plain.draws[0].size(), 4u) << "the other image keeps the unscrolled material";
 }
 
 }  // namespace

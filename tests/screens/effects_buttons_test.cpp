@@ -3,7 +3,10 @@
 // area).
 #include <gtest/gtest.h>
 
+#include "platform/assets.h"
 #include "platform/input.h"
+#include "platform/render.h"
+#include "platform/template.h"
 #include "platform/tween.h"
 #include "screens/money_effect.h"
 #include "screens/ui_components.h"
@@ -139,6 +142,62 @@ struct ButtonWorld : WindowWorld {
   }
   float Scale() const { return button->transform()->localScale().x; }
 };
+
+// Counts what a graphic hands the renderer a frame, drawing nothing.
+struct DrawCounter : eng::Renderer {
+  int calls = 0;
+  eng::Vec2 OutputSize() const override { return {1080, 1920}; }
+  void Clear(eng::Color) override {}
+  void DrawGeometry(eng::Texture*, const Vertex*, int, const int*, int) override { ++calls; }
+  void SetClip(const eng::Rect*) override {}
+  void Present() override {}
+  bool SaveScreenshot(const std::string&) override { return false; }
+};
+
+TEST(ButtonShine, ButtonsThatEarnSomethingSweepALightEveryFourSeconds) {
+  struct Case {
+    const char* window;
+    const char* button;
+  } cases[] = {{"UI/PopUps/GetMoreHintPopUp", "Panel/Watch"}, {"UI/PopUps/GetMoreTimePopUp", "Panel/Watch"},
+               {"UI/PopUps/TimeOutPopUp", "Panel/Continue"},   {"UI/PopUps/LossGamePopUp", "Panel/Skip"},
+               {"UI/PopUps/ShopPanel", "Panel/Watch"}};
+  for (auto& c : cases) {
+    WindowWorld world;
+    // The button alone on a canvas of its own: its window's controller plays no part in the shine.
+    auto* canvas = eng::GameObject::Create("Canvas", nullptr, true);
+    canvas->AddComponent<eng::Canvas>();
+    auto tmpl = eng::Resources::LoadTemplate(c.window);
+    ASSERT_TRUE(tmpl) << c.window;
+    eng::GameObject* window = eng::Instantiate(tmpl);
+    eng::Transform* button = window->transform()->Find(c.button);
+    ASSERT_TRUE(button) << c.window << " " << c.button;
+    button->SetParent(canvas->transform(), false);
+    eng::Destroy(window);
+    auto* image = button->gameObject()->GetComponent<eng::Image>();
+    ASSERT_TRUE(image);
+    // Draws a frame: one for the picture, two while the light crosses it.
+    std::vector<int> draws;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+      world.StepFrames(1);
+      DrawCounter counter;
+      image->DrawUI(counter, 1);
+      draws.push_back(counter.calls);
+    }
+    int lit = 0, firstLit = -1, secondLit = -1;
+    for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
+      EXPECT_TRUE(draws[i] == 1 || draws[i] == 2) << c.window << " frame " << i << ": " << draws[i];
+      if (draws[i] == 2) {
+        ++lit;
+        if (firstLit < 0) firstLit = i;
+        if (i > 4 * 60 && secondLit < 0) secondLit = i;
+      }
+    }
+    // A one-second sweep in each four seconds, the first at once.
+    EXPECT_NEAR(lit, 2 * 60, 8) << c.window;
+    EXPECT_LT(firstLit, 5) << c.window;
+    EXPECT_NEAR(secondLit - firstLit, 4 * 60, 3) << c.window;
+  }
+}
 
 TEST(ButtonFeedback, PressAndReleaseScales) {
   ButtonWorld w;

@@ -48,8 +48,13 @@ def TextNode(name, rect, key=None, text="", **kw):
     if key: comps.append(Loc(key))
     return N(name, rect, comps)
 
+# The light sweep over the buttons that earn something: the shine material on the button's image
+# and the component that carries its band across every few seconds.
+SHINE_MATERIAL = {"material": "UI/Materials/ButtonShine.mat"}
+SHINE = {"type": "UIButtonShineEffectUpdate"}
+
 def Button(name, rect, sprite, label_key=None, label_size=60, icon=None, icon_size=96, icon_x=None, sound=True,
-           idle=False, label_color=WHITE, children=None, label_name="Label", label_text=None):
+           idle=False, label_color=WHITE, children=None, label_name="Label", label_text=None, shine=False):
     kids = []
     w = rect["size"][0]
     if icon:
@@ -62,14 +67,15 @@ def Button(name, rect, sprite, label_key=None, label_size=60, icon=None, icon_si
         comps = [Txt(label_text or (label_key or ""), label_size, label_color, "display", True, outline=("#00000030", 0))]
         if label_key: comps.append(Loc(label_key))
         kids.append(N(label_name, R((0.5,0.5),None,(lw, rect["size"][1]-40),(lx,8)), comps))
-    comps = [Img(sprite, raycast=True), {"type": "Button"}, {"type": "UIButtonScalable", "isIdle": idle, "idleLoopScale": 1.06, "idleLoopTime": 0.7}]
+    comps = [Img(sprite, raycast=True, **SHINE_MATERIAL if shine else {}), {"type": "Button"}, {"type": "UIButtonScalable", "isIdle": idle, "idleLoopScale": 1.06, "idleLoopTime": 0.7}]
     if sound: comps.append({"type": "UIButtonAudioClick"})
+    if shine: comps.append(SHINE)
     return N(name, rect, comps, kids + (children or []))
 
-def RoundButton(name, pos, icon, color="secondary", size=170, sound=True):
+def RoundButton(name, pos, icon, color="secondary", size=170, sound=True, shine=False):
     return N(name, R((0.5,0.5),None,(size,size),pos),
-             [Img(f"UI/Common/button_round_{color}.png", raycast=True), {"type": "Button"}, {"type": "UIButtonScalable"}]
-             + ([{"type": "UIButtonAudioClick"}] if sound else []),
+             [Img(f"UI/Common/button_round_{color}.png", raycast=True, **SHINE_MATERIAL if shine else {}), {"type": "Button"}, {"type": "UIButtonScalable"}]
+             + ([{"type": "UIButtonAudioClick"}] if sound else []) + ([SHINE] if shine else []),
              [N("Icon", R((0.5,0.5),None,(size*0.74,size*0.74),(0,4)), [Img(icon, preserve=True)])])
 
 def CloseX(name, panel_w, panel_h):
@@ -160,7 +166,7 @@ def watch_popup(cls, title, picture, message, pic_size=(300,250), badge=None):
     content = pic + [
         TextNode("Message", R((0.5,0.5),None,(740,150),(0,-60)), message, size=48, color=DARK),
         Button("Watch", R((0.5,0.5),None,(520,160),(0,-260)), "UI/Common/button_reward.png", "s_watch_ad", 56,
-               icon="UI/Icons/ad.png", icon_size=100, icon_x=-150, idle=True),
+               icon="UI/Icons/ad.png", icon_size=100, icon_x=-150, idle=True, shine=True),
         CloseX("Close", W, H),
     ]
     f = {"panel": ref("Panel", "CanvasGroup"), "closeButton": ref(PP+"Close", "Button"), "watchAdButton": ref(PP+"Watch", "Button")}
@@ -179,7 +185,7 @@ def timeout():
                 N("Fill", R((0,0),(1,1),(-32,-36),(0,0)), [Img("UI/HUD/progress_fill.png", imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]),
         ]),
         Button("Continue", R((0.5,0.5),None,(520,160),(0,-320)), "UI/Common/button_reward.png", "s_continue", 56,
-               icon="UI/Icons/ad.png", icon_size=100, icon_x=-150, idle=True),
+               icon="UI/Icons/ad.png", icon_size=100, icon_x=-150, idle=True, shine=True),
         Button("GiveUp", R((0.5,0.5),None,(380,124),(0,-460)), "UI/Common/button_secondary.png", "s_give_up", 48),
     ]
     f = {"panel": ref("Panel", "CanvasGroup"), "closeButton": ref(PP+"GiveUp", "Button"), "addTimeButton": ref(PP+"Continue", "Button"),
@@ -215,7 +221,7 @@ def loss():
     content = [
         TextNode("Message", R((0.5,0.5),None,(740,150),(0,150)), "s_you_lose_text", size=48, color=DARK),
         Button("Skip", R((0.5,0.5),None,(560,160),(0,-20)), "UI/Common/button_reward.png", "s_skip_level", 54,
-               icon="UI/Icons/ad.png", icon_size=100, icon_x=-170, idle=True),
+               icon="UI/Icons/ad.png", icon_size=100, icon_x=-170, idle=True, shine=True),
         RoundButton("Home", (-160, -230), "UI/Icons/home.png"),
         RoundButton("Replay", (160, -230), "UI/Icons/replay.png", "primary"),
     ]
@@ -319,7 +325,7 @@ def shop():
         TextNode("OfferTitle", R((0.5,0.5),None,(740,90),(0,20)), "s_free_hint", size=60, color=CORAL, font="display", bold=True),
         TextNode("Message", R((0.5,0.5),None,(740,130),(0,-90)), "s_shop_text", size=46, color=DARK),
         Button("Watch", R((0.5,0.5),None,(520,160),(0,-260)), "UI/Common/button_reward.png", "s_watch_ad", 56,
-               icon="UI/Icons/ad.png", icon_size=100, icon_x=-150, idle=True),
+               icon="UI/Icons/ad.png", icon_size=100, icon_x=-150, idle=True, shine=True),
         Button("Back", R((0.5,0.5),None,(360,130),(0,-420)), "UI/Common/button_secondary.png", "s_back", 52),
     ]
     f = {"panel": ref("Panel", "CanvasGroup"), "backButton": ref(PP+"Back", "Button"), "watchAdsButton": ref(PP+"Watch", "Button")}
@@ -465,7 +471,7 @@ def rows():
 def home_scene():
     header = N("Header", R((0,1),(1,1),(0,330),(0,0),(0.5,1)), [Img("UI/Home/home_header.png")], [
         N("Logo", R((0.5,0.5),None,(560,210),(0,30)), [Img("UI/Loading/logo.png", preserve=True)]),
-        RoundButton("ShopButton", (0,0), "UI/Icons/shop.png", "reward", 150),
+        RoundButton("ShopButton", (0,0), "UI/Icons/shop.png", "reward", 150, shine=True),
         RoundButton("SettingButton", (0,0), "UI/Icons/settings.png", "secondary", 150),
     ])
     header["children"][1]["rect"] = R((0,0.5),None,(150,150),(110,36))
