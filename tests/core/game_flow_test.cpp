@@ -235,6 +235,36 @@ TEST_F(GameFlow, LaterChangesFadeInPlayTheSoundAndIgnoreAnOverlappingChange) {
   EXPECT_TRUE(log.Contains("scene \"NoSuchScene\" could not be loaded"));
 }
 
+// The panel's alpha frame by frame: the first change of the run covers the screen from its
+// first frame on; a later one rises from transparent and is opaque 0.4 s after it began.
+TEST_F(GameFlow, FirstChangeShowsThePanelAtOnceLaterOnesFadeInOverFourTenths) {
+  test::GameDriver game;
+  ASSERT_TRUE(game.Booted());
+  ASSERT_TRUE(game.WaitUntil([] { auto* p = LoadingPanel::Instance(); return p && p->IsChanging(); }, 120,
+                             "the first change starts"));
+  auto* panel = LoadingPanel::Instance();
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_FLOAT_EQ(panel->canvas->alpha, 1.0f) << "first change, frame " << frame;
+    game.StepFrames(1);
+  }
+  ASSERT_TRUE(game.WaitUntil([&] { return panel->isShowOpen && !panel->IsBlockingInput(); }, 60 * 7, "first change"));
+  eng::SceneManager::RegisterScene("CoreFlowFade", [] {});
+  panel->GotoScene("CoreFlowFade", nullptr);
+  std::vector<float> alpha;
+  for (int frame = 0; frame < 30; ++frame) {
+    game.StepFrames(1);
+    alpha.push_back(panel->canvas->alpha);
+  }
+  // Frame n (from 1) is n / 60 s into the fade.
+  for (size_t n = 0; n + 1 < 23; ++n) {
+    EXPECT_LT(alpha[n], alpha[n + 1]) << "rising at frame " << n + 1;
+    EXPECT_LT(alpha[n], 1.0f) << "frame " << n + 1;
+  }
+  EXPECT_LT(alpha.front(), 0.1f) << "from transparent";
+  EXPECT_GT(alpha[22], 0.9f) << "nearly opaque just before 0.4 s";
+  for (size_t n = 24; n < alpha.size(); ++n) EXPECT_FLOAT_EQ(alpha[n], 1.0f) << "frame " << n + 1;
+}
+
 TEST_F(GameFlow, ConsentAnsweredDuringTheFirstChangeStartsAdsButMusicWaits) {
   auto consent = std::make_shared<LateConsent>();
   auto previous = plv::ServicesBridge::SetConsent(consent);

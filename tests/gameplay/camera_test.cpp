@@ -2,6 +2,8 @@
 // clamping, GetRatio, the hint move and the win framing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gameplay/gameplay_fixture.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -118,21 +120,25 @@ TEST(GameplayCamera, PinchStaysWithinTheZoomRange) {
   EXPECT_NEAR(w.cam->transform()->position().y, -4.2f, 0.05) << "the spring brings the view back";
 }
 
+// Two fingers through the input path, spreading and then closing about a point away from the
+// screen's centre: the world point under their midpoint stays under it while the view zooms.
 TEST(GameplayCamera, PinchKeepsTheMidpointInPlace) {
   CameraWorld w(1080, 1920);
-  Vec2 mid{700, 1100};
-  Vec3 before = w.camera->ScreenToWorldPoint(mid);
-  // One frame of a pinch, eased fully (50 × dt clamps to 1 only at dt ≥ 0.02; check the target).
+  struct Step {
+    Vec2 mid;
+    float from, to;
+  } steps[] = {{{700, 1100}, 200, 900}, {{420, 1300}, 800, 500}};
   float size = w.camera->orthographicSize;
-  float target = size - 200 * w.cam->speedZoom;
-  Vec3 p = w.cam->transform()->position();
-  float f = target / size;
-  Vec3 goal{before.x + f * (p.x - before.x), before.y + f * (p.y - before.y), p.z};
-  w.cam->_camera->orthographicSize = target;
-  w.cam->transform()->SetPosition(goal);
-  Vec3 after = w.camera->ScreenToWorldPoint(mid);
-  EXPECT_NEAR(after.x, before.x, 1e-3);
-  EXPECT_NEAR(after.y, before.y, 1e-3);
+  for (auto& s : steps) {
+    Vec3 before = w.camera->ScreenToWorldPoint(s.mid);
+    w.Pinch(s.mid, s.from, s.to, 20);
+    float now = w.camera->orthographicSize;
+    EXPECT_GT(std::fabs(now - size), 1) << "the pinch zooms";
+    size = now;
+    Vec3 after = w.camera->ScreenToWorldPoint(s.mid);
+    EXPECT_NEAR(after.x, before.x, 0.05) << "pinch about " << s.mid.x << "," << s.mid.y;
+    EXPECT_NEAR(after.y, before.y, 0.05) << "pinch about " << s.mid.x << "," << s.mid.y;
+  }
 }
 
 TEST(GameplayCamera, OneFingerPanKeepsTheGrabbedPoint) {
