@@ -18,7 +18,7 @@ REGISTER_COMPONENT(MoneyEffectController);
 
 namespace {
 eng::Ref<MoneyEffectController> s_controller;
-constexpr int kEffectsCanvasOrder = 500;  // above every window, below the loading panel
+constexpr int kEffectsCanvasOrder = 4000;  // above every screen and the loading panel (1000); below the SDKs' own screens
 }  // namespace
 
 // ---- MoneyEffect ----

@@ -8,9 +8,11 @@
 #include "gameplay/hscroll_controller.h"
 #include "gameplay/popups_bridge.h"
 #include "gameplay/ui_game_controller.h"
+#include "platform/ui_internal.h"
 #include "screens/home.h"
 #include "screens/ingame_popups.h"
 #include "screens/level_end_popups.h"
+#include "screens/money_effect.h"
 #include "screens/settings_popups.h"
 #include "screens_support.h"
 
@@ -127,6 +129,64 @@ TEST(HomeScreen, DailyGiftDates) {
   }
   // A second check on the same day grants nothing.
   EXPECT_FALSE(UIHomeController::CheckDailyHintGift(now.AddSeconds(60)));
+}
+
+// Where a graphic comes in the frame's drawing order (-1: not drawn).
+int DrawIndex(const eng::Graphic* graphic) {
+  int i = 0;
+  for (auto& batch : eng::ui::CollectBatches())
+    for (auto& entry : batch.entries) {
+      if (entry.graphic == graphic) return i;
+      ++i;
+    }
+  return -1;
+}
+
+// The active fly-up showing `text` (as its text or its value).
+MoneyEffect* FlyUpSaying(const std::string& text) {
+  for (auto& ref : MoneyEffectController::Instance()->poolEffect)
+    if (MoneyEffect* e = ref.get(); e && e->gameObject()->activeInHierarchy())
+      for (eng::Text* t : {e->textContent.get(), e->addValueTxt.get()})
+        if (t && t->gameObject()->activeInHierarchy() && t->text == text) return e;
+  return nullptr;
+}
+
+// A fly-up said on the way to another screen ("More levels coming soon!" after the last level)
+// is read over the loading panel.
+TEST(FlyUps, DrawnOverTheLoadingPanel) {
+  Game game;
+  ASSERT_TRUE(game.Booted());
+  ASSERT_TRUE(game.GoHome());
+  auto* panel = LoadingPanel::Instance();
+  panel->GotoScene("HomeScene", nullptr);
+  MoneyEffectController::Instance()->SpawnEffectText_FlyUp({0, 0, 0}, "More levels coming soon!", {0, 1, 0, 1});
+  ASSERT_TRUE(game.WaitUntil([&] { return panel->IsBlockingInput(); }, 120, "the panel covers the screen"));
+  game.StepSeconds(0.3);
+  MoneyEffect* effect = FlyUpSaying("More levels coming soon!");
+  ASSERT_NE(effect, nullptr);
+  int text = DrawIndex(effect->textContent.get());
+  int bar = DrawIndex(panel->slider.get());
+  ASSERT_GE(text, 0);
+  ASSERT_GE(bar, 0);
+  EXPECT_GT(text, bar);
+  game.SaveScreenshot("fly_up_over_loading_panel");
+}
+
+// The daily gift's fly-up over the home screen has the rim every other fly-up text has.
+TEST(FlyUps, DailyGiftHasTheRimOfTheOthers) {
+  // A fresh profile's first visit home is its first day: the gift comes with the screen.
+  Game game(320, 480);
+  ASSERT_TRUE(game.Booted());
+  ASSERT_TRUE(game.GoHome());
+  MoneyEffect* gift = FlyUpSaying(eng::Localization::Get("s_vip_member"));
+  ASSERT_NE(gift, nullptr);
+  eng::Text* label = gift->addValueTxt.get();
+  game.SaveScreenshot("daily_gift_320x480");
+  MoneyEffectController::Instance()->SpawnEffectText_FlyUp({0, 0, 0}, "other", {1, 0, 0, 1});
+  ASSERT_NE(FlyUpSaying("other"), nullptr);
+  eng::Text* other = FlyUpSaying("other")->textContent.get();
+  EXPECT_GT(label->outlineColor.a, 0.5f);
+  EXPECT_GE(label->outlineWidth, other->outlineWidth);
 }
 
 TEST(EndToEnd, FromLevelOneThroughHomeAndBack) {

@@ -436,7 +436,7 @@ def money_effect():
               "addValueTxt": ref("Child/Value", "Text"), "textContent": ref("Child/Content", "Text"), "childObj": ref("Child", "RectTransform")}], [
         N("Child", R((0.5,0.5),None,(10,10),(0,0)), [], [
             N("Icon", R((0.5,0.5),None,(170,170),(0,50)), [Img("UI/Icons/hint.png", preserve=True)]),
-            N("Value", R((0.5,0.5),None,(900,100),(0,-70)), [Txt("", 78, WHITE, "display", True, best=False, wrap=False, outline=("#FFFFFF", 5))]),
+            N("Value", R((0.5,0.5),None,(900,100),(0,-70)), [Txt("", 78, WHITE, "display", True, best=False, wrap=False, outline=("#FFFFFF", 6))]),
             N("Content", R((0.5,0.5),None,(980,120),(0,0)), [Txt("", 58, WHITE, "display", True, best=True, minSize=30, outline=("#FFFFFF", 6))]),
         ])], active=False)
     write("UI/Popups/MoneyEffect.prefab", root)

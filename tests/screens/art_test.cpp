@@ -1,0 +1,32 @@
+// The interface art as drawn: pictures that are meant to be round come out round.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <array>
+#include <string>
+
+#include "platform/render.h"
+
+namespace {
+
+// The sun rays behind the win character and the reward icons turn slowly about their centre:
+// every quarter of the picture carries the same paint, or the turning shows loose wedges.
+TEST(Art, SunRaysFillEveryQuarterAlike) {
+  auto texture = eng::Texture::LoadFile(std::string(PLIVANE_SOURCE_ASSETS) + "/UI/PopUps/rays.png");
+  ASSERT_TRUE(texture && texture->surface);
+  SDL_Surface* s = texture->surface;
+  ASSERT_EQ(s->w, s->h);
+  std::array<double, 4> alpha{};
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) alpha[(y < s->h / 2 ? 0 : 2) + (x < s->w / 2 ? 0 : 1)] += row[x * 4 + 3];
+  }
+  SDL_UnlockSurface(s);
+  double mean = (alpha[0] + alpha[1] + alpha[2] + alpha[3]) / 4;
+  EXPECT_GT(mean / (s->w * s->h / 4.0), 255 * 0.1) << "the rays are barely there";
+  for (int q = 0; q < 4; ++q) EXPECT_NEAR(alpha[q] / mean, 1.0, 0.05) << "quarter " << q;
+}
+
+}  // namespace
