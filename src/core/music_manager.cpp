@@ -230,6 +230,7 @@ void MusicManager::RandomizeSfx(const std::vector<eng::AudioClipPtr>& choices) {
   auto clip = choices[eng::Random::Range(0, static_cast<int>(choices.size()))];
   effectPitch = eng::Random::Range(lowPitchRange, highPitchRange);
   if (auto* src = effectSource.get(); src && clip) {
+    src->pitch = effectPitch;  // stays on the effect channel for the sounds after it
     src->clip = clip;
     src->Play();
   }

@@ -49,7 +49,7 @@ class MusicManager : public eng::Component {
   float lowPitchRange = 0.95f;
   float highPitchRange = 1.05f;
   float delayTime = 0.5f;
-  float effectPitch = 1.0f;  // last pitch RandomizeSfx chose (our sources play at pitch 1)
+  float effectPitch = 1.0f;  // last pitch RandomizeSfx chose and set on the effect channel
 
   eng::AudioClipPtr winMusic, HomeSceneBGMusic, LoadingSceneBGMusic, GameplayBGMusic, clickSound, wrongAudioClip,
       stageCompleteAudioClip, changeSceneAudioClip, gameOverAudioClip, timeOutAudioClip, levelLockAudioClip,

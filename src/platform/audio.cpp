@@ -5,11 +5,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -80,8 +82,19 @@ class MixerClip : public detail::ClipBackend {
  public:
   MixerAudioDevice* owner = nullptr;
   Mix_Chunk* chunk = nullptr;
+  // The chunk resampled for each pitch it was played at, by pitch step (see PitchKey).
+  std::map<int, Mix_Chunk*> pitched;
   ~MixerClip() override;
 };
+
+// Pitches are resampled in steps of 1/200 (under a tenth of a semitone near 1): close pitches
+// share one copy of the sound.
+constexpr int kPitchSteps = 200;
+int PitchKey(float pitch) {
+  return static_cast<int>(std::lround(std::clamp(pitch, kMinPitch, kMaxPitch) * kPitchSteps));
+}
+// A clip seldom plays at more than a handful of pitches; past this many, copies not playing go.
+constexpr size_t kMostPitchedCopies = 24;
 
 class MixerAudioDevice : public AudioDevice {
  public:
@@ -92,6 +105,8 @@ class MixerAudioDevice : public AudioDevice {
     Mix_HaltChannel(-1);
     for (MixerClip* c : clips) {
       if (c->chunk) Mix_FreeChunk(c->chunk);
+      for (auto& [key, chunk] : c->pitched) Mix_FreeChunk(chunk);
+      c->pitched.clear();
       c->chunk = nullptr;
       c->owner = nullptr;
     }
@@ -113,12 +128,11 @@ class MixerAudioDevice : public AudioDevice {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    int channels = 0;
-    Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     bytesPerSecond = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     channelCount = Mix_AllocateChannels(32);
     generations.assign(kMaxChannels, 0);
+    lengths.assign(kMaxChannels, 0);
     opened = true;
     return true;
   }
@@ -153,21 +167,24 @@ class MixerAudioDevice : public AudioDevice {
   void Release(MixerClip* backend) {
     // Mixer frees nothing that still plays: halt the channels using the chunk first.
     for (int ch = 0; ch < channelCount; ++ch)
-      if (Mix_GetChunk(ch) == backend->chunk && Mix_Playing(ch)) Mix_HaltChannel(ch);
+      if (Mix_Playing(ch) && Owns(backend, Mix_GetChunk(ch))) Mix_HaltChannel(ch);
     if (backend->chunk) Mix_FreeChunk(backend->chunk);
+    for (auto& [key, chunk] : backend->pitched) Mix_FreeChunk(chunk);
+    backend->pitched.clear();
     backend->chunk = nullptr;
     backend->owner = nullptr;
     clips.erase(backend);
   }
 
-  Voice Play(const AudioClip& clip, float volume, bool loop) override {
+  Voice Play(const AudioClip& clip, float volume, bool loop, float pitch) override {
     if (!LoadClip(const_cast<AudioClip&>(clip))) return 0;
     auto* backend = static_cast<MixerClip*>(static_cast<detail::ClipBackend*>(clip.backendHandle));
-    int channel = Mix_PlayChannel(-1, backend->chunk, loop ? -1 : 0);
+    Mix_Chunk* chunk = AtPitch(backend, pitch, clip.path);
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 && channelCount < kMaxChannels) {
       // Every channel busy: one-shots overlap freely, so grow rather than cut one off.
       channelCount = Mix_AllocateChannels(std::min(kMaxChannels, channelCount * 2));
-      channel = Mix_PlayChannel(-1, backend->chunk, loop ? -1 : 0);
+      channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (channel < 0) {
       Log::Warning("audio: no free channel for " + clip.path);
@@ -175,7 +192,14 @@ class MixerAudioDevice : public AudioDevice {
     }
     Mix_Volume(channel, static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f));
     ++generations[static_cast<size_t>(channel)];
+    lengths[static_cast<size_t>(channel)] =
+        bytesPerSecond > 0 ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSecond) : 0;
     return VoiceOf(channel);
+  }
+
+  float PlayedLength(Voice voice) const override {
+    int ch = ChannelOf(voice);
+    return ch >= 0 ? lengths[static_cast<size_t>(ch)] : 0;
   }
 
   void Stop(Voice voice) override {
@@ -226,12 +250,87 @@ class MixerAudioDevice : public AudioDevice {
     return channel;
   }
 
+  static bool Owns(const MixerClip* backend, const Mix_Chunk* chunk) {
+    if (!chunk) return false;
+    if (chunk == backend->chunk) return true;
+    for (auto& [key, c] : backend->pitched)
+      if (c == chunk) return true;
+    return false;
+  }
+  bool ChunkPlaying(const Mix_Chunk* chunk) const {
+    for (int ch = 0; ch < channelCount; ++ch)
+      if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+    return false;
+  }
+
+  // The mixer has no pitch control: a pitch is a copy of the sound resampled as if it had been
+  // recorded at pitch x the output rate, so it plays that much faster and higher. Made on the
+  // first play at that pitch and kept with the clip. Answers the clip's own chunk for pitch 1
+  // and whenever a copy cannot be made.
+  Mix_Chunk* AtPitch(MixerClip* backend, float pitch, const std::string& path) {
+    const int key = PitchKey(pitch);
+    if (key == kPitchSteps || !backend->chunk) return backend->chunk;
+    if (auto it = backend->pitched.find(key); it != backend->pitched.end()) return it->second;
+    if (backend->pitched.size() >= kMostPitchedCopies)
+      for (auto it = backend->pitched.begin(); it != backend->pitched.end();) {
+        if (ChunkPlaying(it->second)) {
+          ++it;
+          continue;
+        }
+        Mix_FreeChunk(it->second);
+        it = backend->pitched.erase(it);
+      }
+    const int sourceRate = static_cast<int>(std::lround(static_cast<double>(frequency) * key / kPitchSteps));
+    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), sourceRate, format,
+                                                 static_cast<Uint8>(channels), frequency);
+    Uint8* bytes = nullptr;
+    int size = 0;
+    const int frame = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    // The resampler holds back the last few hundred frames of what it is given, even when
+    // flushed: silence after the sound pushes them out, and the copy is cut to its exact length.
+    std::vector<Uint8> tail(static_cast<size_t>(std::max(frame, 1)) * 1024, 0);
+    if (!SDL_AUDIO_ISSIGNED(format))
+      for (size_t i = 0; i < tail.size(); ++i)
+        tail[i] = SDL_AUDIO_BITSIZE(format) == 8 || (i % 2 == 1) == !SDL_AUDIO_ISBIGENDIAN(format) ? 0x80 : 0;
+    if (stream && frame > 0 &&
+        SDL_AudioStreamPut(stream, backend->chunk->abuf, static_cast<int>(backend->chunk->alen)) == 0 &&
+        SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+      const double frames = static_cast<double>(backend->chunk->alen / static_cast<Uint32>(frame)) * frequency / sourceRate;
+      size = std::min(SDL_AudioStreamAvailable(stream), static_cast<int>(std::lround(frames)) * frame);
+      bytes = size > 0 ? static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(size))) : nullptr;
+      if (bytes) size = SDL_AudioStreamGet(stream, bytes, size);
+    }
+    if (stream) SDL_FreeAudioStream(stream);
+    if (!bytes || size <= 0) {
+      SDL_free(bytes);
+      static bool told = false;
+      if (!told) Log::Warning("audio: cannot change the pitch of " + path + " (" + SDL_GetError() + "); it plays as it is");
+      told = true;
+      return backend->chunk;
+    }
+    // Owned by the mixer's free: `allocated` makes Mix_FreeChunk release the bytes too.
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+      SDL_free(bytes);
+      return backend->chunk;
+    }
+    chunk->allocated = 1;
+    chunk->abuf = bytes;
+    chunk->alen = static_cast<Uint32>(size);
+    chunk->volume = backend->chunk->volume;
+    backend->pitched[key] = chunk;
+    return chunk;
+  }
+
   bool opened = false;
   std::set<MixerClip*> clips;
   std::vector<int> generations;
+  std::vector<float> lengths;  // seconds of what each channel last started
   std::vector<Voice> pausedByAll;  // what PauseAll(true) paused, to resume just those
   int channelCount = 0;
   int frequency = 44100;
+  Uint16 format = MIX_DEFAULT_FORMAT;
+  int channels = 2;
   int bytesPerSecond = 0;
 };
 
@@ -251,7 +350,8 @@ class SilentAudioDevice : public AudioDevice {
     return true;
   }
   void FreeClip(AudioClip&) override {}
-  Voice Play(const AudioClip&, float, bool) override { return 0; }
+  Voice Play(const AudioClip&, float, bool, float) override { return 0; }
+  float PlayedLength(Voice) const override { return 0; }
   void Stop(Voice) override {}
   void Pause(Voice, bool) override {}
   void SetVolume(Voice, float) override {}
@@ -279,12 +379,20 @@ bool RecordingAudioDevice::LoadClip(AudioClip& clip) {
   return true;
 }
 
-AudioDevice::Voice RecordingAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
-  events.push_back({"play", clip.path, volume, loop});
-  VoiceState v{clip.path, true, loop, Time::unscaledTime() + clip.length};
+AudioDevice::Voice RecordingAudioDevice::Play(const AudioClip& clip, float volume, bool loop, float pitch) {
+  pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+  events.push_back({"play", clip.path, volume, loop, pitch});
+  VoiceState v{clip.path, true, loop, 0};
+  v.length = clip.length / pitch;
+  v.endsAt = Time::unscaledTime() + v.length;
   v.volume = volume;
   voices.push_back(v);
   return static_cast<Voice>(voices.size());
+}
+
+float RecordingAudioDevice::PlayedLength(Voice voice) const {
+  if (voice <= 0 || voice > static_cast<Voice>(voices.size())) return 0;
+  return voices[static_cast<size_t>(voice - 1)].length;
 }
 
 RecordingAudioDevice::VoiceState* RecordingAudioDevice::Find(Voice voice) {
@@ -396,7 +504,7 @@ void AudioSource::Play() {
   }
   voiceDevice = device;
   paused = false;
-  mainVoice = device->Play(*clip, EffectiveVolume(1), loop);
+  mainVoice = device->Play(*clip, EffectiveVolume(1), loop, pitch);
 }
 
 void AudioSource::Stop() {
@@ -431,7 +539,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     oneShots.clear();
   }
   voiceDevice = device;
-  AudioDevice::Voice voice = device->Play(*oneShot, EffectiveVolume(volumeScale), false);
+  AudioDevice::Voice voice = device->Play(*oneShot, EffectiveVolume(volumeScale), false, pitch);
   if (voice) oneShots.push_back({voice, volumeScale});
 }
 
@@ -448,6 +556,7 @@ void AudioSource::Deserialize(const Json& f, TemplateReader& reader) {
   reader.Read(f, "clip", clip);
   reader.Read(f, "loop", loop);
   reader.Read(f, "playOnAwake", playOnAwake);
+  reader.Read(f, "pitch", pitch);
   float v = vol;
   if (reader.Read(f, "volume", v)) vol = Clamp01(v);
   reader.Read(f, "mute", muted);

@@ -26,7 +26,12 @@ class AudioDevice {
   using Voice = int;  // 0: none
   virtual bool LoadClip(AudioClip& clip) = 0;  // decodes the file at clip.path
   virtual void FreeClip(AudioClip& clip) = 0;
-  virtual Voice Play(const AudioClip& clip, float volume, bool loop) = 0;
+  // Plays the clip at a pitch: 2 an octave up in half the time, 0.5 an octave down in twice
+  // the time (kept within 0.25..4). The pitch of a voice is fixed when it starts.
+  virtual Voice Play(const AudioClip& clip, float volume, bool loop, float pitch) = 0;
+  Voice Play(const AudioClip& clip, float volume, bool loop) { return Play(clip, volume, loop, 1.0f); }
+  // Seconds one pass of the voice lasts, its pitch applied (0 for no such voice, or unknown).
+  virtual float PlayedLength(Voice voice) const = 0;
   virtual void Stop(Voice voice) = 0;
   virtual void Pause(Voice voice, bool paused) = 0;
   virtual void SetVolume(Voice voice, float volume) = 0;
@@ -36,6 +41,9 @@ class AudioDevice {
   virtual void PauseAll(bool paused) = 0;
   virtual void Update() {}  // once a frame
 };
+
+// The pitch range devices play: what lies outside is brought to its nearest end.
+constexpr float kMinPitch = 0.25f, kMaxPitch = 4.0f;
 
 std::unique_ptr<AudioDevice> CreateMixerAudioDevice();  // nullptr (logged) when no audio device
 std::unique_ptr<AudioDevice> CreateSilentAudioDevice();
@@ -52,17 +60,21 @@ class RecordingAudioDevice : public AudioDevice {
     std::string clip;
     float volume = 0;
     bool loop = false;
+    float pitch = 1;
   };
   std::vector<Event> events;
   bool LoadClip(AudioClip& clip) override;
   void FreeClip(AudioClip&) override {}
-  Voice Play(const AudioClip& clip, float volume, bool loop) override;
+  using AudioDevice::Play;
+  Voice Play(const AudioClip& clip, float volume, bool loop, float pitch) override;
+  float PlayedLength(Voice voice) const override;
   void Stop(Voice voice) override;
   void Pause(Voice voice, bool paused) override;
   void SetVolume(Voice voice, float volume) override;
   bool IsPlaying(Voice voice) const override;
   void PauseAll(bool paused) override;  // records "pause" / "resume" per voice it touches
-  // Readings for tests. A voice ends after its clip's length (Time::unscaledTime), unless it loops.
+  // Readings for tests. A voice ends after its clip's length over its pitch (Time::unscaledTime),
+  // unless it loops.
   float VoiceVolume(Voice voice) const;
   int PlayingCount() const;
   int Count(const std::string& what) const;  // events of one kind
@@ -73,6 +85,7 @@ class RecordingAudioDevice : public AudioDevice {
     bool playing;
     bool loop;
     double endsAt;
+    float length = 0;  // one pass, pitch applied
     float volume = 1;
     bool paused = false;
     double remainingAtPause = 0;
@@ -89,6 +102,9 @@ class AudioSource : public Component {
   AudioClipPtr clip;
   bool loop = false;
   bool playOnAwake = false;
+  // What the next plays start at, the main voice and one-shots alike (1: as recorded); a change
+  // leaves what already plays as it is.
+  float pitch = 1;
 
   float volume() const { return vol; }
   void SetVolume(float v);

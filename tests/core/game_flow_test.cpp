@@ -284,6 +284,33 @@ TEST_F(GameFlow, ConsentAnsweredDuringTheFirstChangeStartsAdsButMusicWaits) {
   plv::ServicesBridge::SetConsent(previous);
 }
 
+TEST_F(GameFlow, RandomizedEffectsPlayAtTheirDrawnPitch) {
+  test::GameDriver game;
+  ASSERT_TRUE(game.Booted());
+  game.StepFrames(2);
+  auto* audio = RecordAudio();
+  auto* music = plv::MusicManager::Current();
+  ASSERT_NE(music, nullptr);
+  std::vector<eng::AudioClipPtr> choices{music->clickSound, music->wrongAudioClip};
+  for (int i = 0; i < 20; ++i) {
+    music->RandomizeSfx(choices);
+    ASSERT_FALSE(audio->events.empty());
+    EXPECT_EQ(audio->events.back().what, "play");
+    EXPECT_FLOAT_EQ(audio->events.back().pitch, music->effectPitch);
+    EXPECT_GE(music->effectPitch, music->lowPitchRange);
+    EXPECT_LE(music->effectPitch, music->highPitchRange);
+  }
+  // An octave up: the sound is over in half its length.
+  music->lowPitchRange = music->highPitchRange = 2;
+  music->RandomizeSfx({music->wrongAudioClip});
+  const float length = music->wrongAudioClip->length;
+  ASSERT_GT(length, 0.2f);
+  game.StepSeconds(length / 2 - 0.05);
+  EXPECT_TRUE(music->effectSource->isPlaying());
+  game.StepSeconds(0.1);
+  EXPECT_FALSE(music->effectSource->isPlaying()) << "still playing after half of " << length << " s";
+}
+
 TEST_F(GameFlow, AudioFollowsTheStoredSwitches) {
   test::GameDriver game;
   ASSERT_TRUE(game.Booted());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,28 @@ TEST_F(AudioSources, LoopsOutliveTheirLengthAndDisablingSilences) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioSources, PitchSetsHowLongEachPlayLasts) {
+  struct Case {
+    float pitch, seconds;
+  } cases[] = {{1, 1}, {2, 0.5f}, {0.5f, 2}, {1.05f, 1 / 1.05f}, {10, 0.25f}, {0, 4}};  // the last two: kept in 0.25..4
+  for (auto& c : cases) {
+    source->clip = Clip("beep", 1);
+    source->pitch = c.pitch;
+    source->Play();
+    EXPECT_NEAR(recorder->events.back().pitch, std::clamp(c.pitch, kMinPitch, kMaxPitch), 1e-6) << c.pitch;
+    Run(c.seconds - 0.05f);
+    EXPECT_TRUE(source->isPlaying()) << "pitch " << c.pitch;
+    Run(0.1f);
+    EXPECT_FALSE(source->isPlaying()) << "pitch " << c.pitch;
+  }
+  // One-shots take the source's pitch; a change of pitch leaves what plays alone.
+  source->pitch = 2;
+  source->PlayOneShot(Clip("click", 1));
+  source->pitch = 1;
+  Run(0.55f);
+  EXPECT_FALSE(source->isPlaying());
+}
+
 TEST_F(AudioSources, NoClipNoSound) {
   source->Play();
   source->PlayOneShot(nullptr);
@@ -229,6 +252,40 @@ TEST(AudioMixer, PlaysStopsAndForgetsStaleVoicesOnTheDummyDriver) {
     for (auto v : voices) EXPECT_TRUE(device->IsPlaying(v));
     clip.reset();  // freed while playing: the device halts and frees the chunk
     EXPECT_FALSE(device->IsPlaying(again));
+  }
+  if (saved.empty())
+    unsetenv("SDL_AUDIODRIVER");
+  else
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(AudioMixer, PitchResamplesTheSoundOnTheDummyDriver) {
+  auto dir = std::filesystem::temp_directory_path() / "plivane_mixer_pitch_test";
+  std::filesystem::create_directories(dir);
+  std::string wav = (dir / "tone.wav").string();
+  WriteWav(wav, 22050, 2);  // another rate than the device's: the mixer converts it first
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    auto device = CreateMixerAudioDevice();
+    ASSERT_NE(device, nullptr);
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = wav;
+    ASSERT_TRUE(device->LoadClip(*clip));
+    struct Case {
+      float pitch, seconds;
+    } cases[] = {{1, 2}, {2, 1}, {0.5f, 4}, {1.05f, 2 / 1.05f}, {0.95f, 2 / 0.95f}, {2, 1}};
+    for (auto& c : cases) {
+      auto voice = device->Play(*clip, 1, false, c.pitch);
+      ASSERT_NE(voice, 0) << c.pitch;
+      EXPECT_TRUE(device->IsPlaying(voice));
+      EXPECT_NEAR(device->PlayedLength(voice), c.seconds, 0.01f) << "pitch " << c.pitch;
+    }
+    auto pitched = device->Play(*clip, 1, true, 1.5f);
+    clip.reset();  // its pitched copies go with it, halted first
+    EXPECT_FALSE(device->IsPlaying(pitched));
   }
   if (saved.empty())
     unsetenv("SDL_AUDIODRIVER");
