@@ -98,12 +98,9 @@ void UIGameController::Deserialize(const eng::Json& f, eng::TemplateReader& read
 
 void UIGameController::Awake() {
   // GetRatio's 9.67 assumes the reference canvas is matched on its tighter side (width on
-  // screens taller than 9:16, height on wider ones), so a held piece has its sticker's size.
-  if (auto* canvas = GetComponent<eng::Canvas>()) {
-    Vec2 s = eng::Engine::ScreenSize();
-    float sr = s.y > 0 ? s.x / s.y : 0.5625f;
-    canvas->matchWidthOrHeight = sr < 0.5625f ? 0.f : 1.f;
-  }
+  // screens taller than 9:16, height on wider ones), so a held piece has its sticker's size:
+  // the canvas's fitting scale does that on every frame, a window resize included.
+  if (auto* canvas = GetComponent<eng::Canvas>()) canvas->scaleMode = eng::Canvas::ScaleMode::FitReference;
   if (levelProcessImage) {
     // Templates cannot name an image's kind ("type" names the component): a left-to-right fill.
     levelProcessImage->type = eng::Image::Type::Filled;

@@ -28,7 +28,12 @@ class Canvas : public Component {
   int sortingOrder = 0;
   bool overrideSorting = false;  // nested canvases: sort on their own
   Vec2 referenceResolution{1080, 1920};
-  float matchWidthOrHeight = 0.5f;  // 0 width, 1 height (logarithmic blend)
+  // How the reference maps onto the screen. Fit: the whole reference shows on any shape (the
+  // tighter side matches and the other gets extra room), so what is laid out for 1080x1920
+  // is never cut off, on a tall phone or in a landscape window. Match: the blend below.
+  enum class ScaleMode { FitReference, MatchWidthOrHeight };
+  ScaleMode scaleMode = ScaleMode::FitReference;
+  float matchWidthOrHeight = 0.5f;  // 0 width, 1 height (logarithmic blend); Match mode only
 
   bool isRootCanvas() const;
   float scaleFactor() const;  // screen pixels per canvas unit
@@ -86,7 +91,9 @@ class Image : public Graphic {
   int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; radial: 0 bottom ...
   bool fillClockwise = true;
   float fillAmount = 1;
-  bool preserveAspect = false;
+  bool preserveAspect = false;  // Simple and Filled: the picture fits inside the rect, centred
+  bool coverAspect = false;     // Simple: the picture covers the rect, centred, its overflow cut
+  float cornerRadius = 0;       // Simple: corners rounded off with this radius (canvas units)
   void SetNativeSize();  // size = sprite pixels (reference units)
   void Deserialize(const Json& fields, TemplateReader& reader) override;
 };
@@ -117,6 +124,10 @@ class Text : public Graphic {
   static void SetLanguage(const std::string& language);
   // The pixel size the text is drawn at now (after best fit), 0 before the first draw.
   int RenderedPixelSize() const { return shapedPixels; }
+  // Where the last drawn picture of the text lies on screen (pixels, y up; outline included),
+  // and how many of its characters no font has: what a look at the screen would find.
+  Rect DrawnScreenRect() const;
+  int MissingGlyphs() const;
 
  private:
   // The shaped picture is shared through the shaper's cache; a text keeps its own alive and
@@ -126,6 +137,7 @@ class Text : public Graphic {
   std::string fitKey;
   int fitPixels = 0;
   int shapedPixels = 0;
+  Rect drawnQuad;  // local units, as last drawn
 };
 
 // Clips its children's drawing and hits to its rectangle (scroll viewports).

@@ -1,4 +1,5 @@
 // Canvases: the scaler, the root rect that fills the screen, and screen/canvas conversions.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -35,6 +36,8 @@ float Canvas::scaleFactor() const {
   if (root != this) return root->scaleFactor();
   Vec2 screen = Engine::ScreenSize();
   if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  if (scaleMode == ScaleMode::FitReference)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   // Blend in log space so that a screen twice as wide and half as tall as the reference
   // comes out at scale 1 with an even match, as players expect of phone shapes.
   float logW = std::log2(screen.x / referenceResolution.x);
@@ -88,6 +91,10 @@ void Canvas::Deserialize(const Json& fields, TemplateReader& reader) {
   reader.Read(fields, "sortingOrder", sortingOrder);
   reader.Read(fields, "overrideSorting", overrideSorting);
   reader.Read(fields, "referenceResolution", referenceResolution);
+  static const char* const scaleModes[] = {"FitReference", "MatchWidthOrHeight"};
+  ui::ReadEnum(reader, fields, "scaleMode", scaleModes, scaleMode);
+  // A window that names a blend means it.
+  if (fields.contains("matchWidthOrHeight") && !fields.contains("scaleMode")) scaleMode = ScaleMode::MatchWidthOrHeight;
   reader.Read(fields, "matchWidthOrHeight", matchWidthOrHeight);
 }
 

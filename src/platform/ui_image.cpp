@@ -57,6 +57,32 @@ struct Mesh {
     frac.insert(frac.end(), {{f.x, f.y}, {f.x, f.yMax()}, {f.xMax(), f.yMax()}, {f.xMax(), f.y}});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
+  // The quad with its corners rounded off (a fan about the centre): a square picture inside a
+  // rounded frame shows no corner outside the frame.
+  void RoundedQuad(Rect r, Rect f, float radius) {
+    radius = std::min(radius, std::min(r.w, r.h) * 0.5f);
+    if (radius <= 0 || r.w <= 0 || r.h <= 0) {
+      Quad(r, f);
+      return;
+    }
+    constexpr int kSteps = 8;  // segments a corner
+    int base = static_cast<int>(pos.size());
+    auto add = [&](Vec2 p) {
+      pos.push_back(p);
+      frac.push_back({f.x + (p.x - r.x) / r.w * f.w, f.y + (p.y - r.y) / r.h * f.h});
+    };
+    add(r.Center());
+    const Vec2 centres[4] = {{r.xMax() - radius, r.yMax() - radius}, {r.x + radius, r.yMax() - radius},
+                             {r.x + radius, r.y + radius}, {r.xMax() - radius, r.y + radius}};
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i <= kSteps; ++i) {
+        float a = (k * 90.f + 90.f * i / kSteps) * Mathf::Deg2Rad;
+        add({centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius});
+      }
+    int ring = 4 * (kSteps + 1);
+    for (int i = 0; i < ring; ++i)
+      indices.insert(indices.end(), {base, base + 1 + i, base + 1 + (i + 1) % ring});
+  }
 };
 
 Vec2 RayToBox(Rect r, Vec2 c, Vec2 d) {
@@ -108,6 +134,19 @@ Rect FitAspect(Rect r, float aspect) {
   }
   float h = r.w / aspect;
   return {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
+}
+
+// The centred part of the picture that has the rect's shape: a background covers any screen
+// without stretching, losing its edges on one axis.
+Rect CoverFraction(Rect r, float aspect) {
+  if (aspect <= 0 || r.w <= 0 || r.h <= 0) return {0, 0, 1, 1};
+  float rectAspect = r.w / r.h;
+  if (rectAspect > aspect) {
+    float f = aspect / rectAspect;  // share of the picture's height shown
+    return {0, (1 - f) * 0.5f, 1, f};
+  }
+  float f = rectAspect / aspect;
+  return {(1 - f) * 0.5f, 0, f, 1};
 }
 
 void BuildFilled(Mesh& mesh, const Image& img, Rect r) {
@@ -198,9 +237,13 @@ void Image::DrawUI(Renderer& renderer, float groupAlpha) {
   if (material && s) mesh.scroll = material->mainTextureOffset;
   float aspect = s && s->rect.h > 0 ? s->rect.w / s->rect.h : 0;
   switch (type) {
-    case Type::Simple:
-      mesh.Quad(preserveAspect ? FitAspect(r, aspect) : r, {0, 0, 1, 1});
+    case Type::Simple: {
+      Rect quad = preserveAspect ? FitAspect(r, aspect) : r;
+      Rect part = coverAspect && !preserveAspect ? CoverFraction(r, aspect) : Rect{0, 0, 1, 1};
+      if (cornerRadius > 0) mesh.RoundedQuad(quad, part, cornerRadius);
+      else mesh.Quad(quad, part);
       break;
+    }
     case Type::Sliced:
       if (s) BuildSliced(mesh, *s, r);
       else mesh.Quad(r, {0, 0, 1, 1});
@@ -262,6 +305,8 @@ void Image::Deserialize(const Json& fields, TemplateReader& reader) {
   reader.Read(fields, "fillOrigin", fillOrigin);
   reader.Read(fields, "fillClockwise", fillClockwise);
   reader.Read(fields, "preserveAspect", preserveAspect);
+  reader.Read(fields, "coverAspect", coverAspect);
+  reader.Read(fields, "cornerRadius", cornerRadius);
 }
 
 REGISTER_COMPONENT(Image);

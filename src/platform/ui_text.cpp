@@ -1,4 +1,5 @@
 // Texts: laid out and shaped once into a white texture (text_shaper), tinted when drawn.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render.h"
@@ -87,6 +88,7 @@ void Text::DrawUI(Renderer& renderer, float groupAlpha) {
     m.ty += std::round(p.y) - p.y;
   }
   const Rect quad{qx, qy, qw, qh};
+  drawnQuad = quad;
   if (shaped->outline) {
     Color oc = outlineColor;
     oc.a *= fillColor.a;
@@ -94,6 +96,25 @@ void Text::DrawUI(Renderer& renderer, float groupAlpha) {
   }
   ui::DrawLocalQuad(renderer, shaped->fill.get(), m, quad, {}, fillColor);
 }
+
+Rect Text::DrawnScreenRect() const {
+  RectTransform* rt = rectTransform();
+  if (!rt || !shaped || !shaped->fill) return {};
+  Transform::Affine m = rt->WorldMatrix();
+  const Rect& q = drawnQuad;
+  Vec3 c[4] = {m.Apply({q.x, q.y, 0}), m.Apply({q.xMax(), q.y, 0}), m.Apply({q.x, q.yMax(), 0}),
+               m.Apply({q.xMax(), q.yMax(), 0})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int Text::MissingGlyphs() const { return shaped ? shaped->missingGlyphs : 0; }
 
 void Text::SetLanguage(const std::string& language) { TextShaper::SetLanguage(language); }
 

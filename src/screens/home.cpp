@@ -131,7 +131,12 @@ void GridSimulate::LayoutCells(float side) {
     if (!rt) continue;
     rt->anchorMin = rt->anchorMax = {0, 0.5f};
     rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {side, side};
+    // A cell keeps the size it was drawn for and is scaled as a whole: its frame's borders,
+    // picture and texts keep their proportions at three cells a row as at two.
+    if (designSide <= 0) designSide = rt->sizeDelta.x > 0 ? rt->sizeDelta.x : side;
+    rt->sizeDelta = {designSide, designSide};
+    float k = side / designSide;
+    rt->SetLocalScale({k, k, 1});
     rt->anchoredPosition = {side * (static_cast<float>(i) + 0.5f), 0};
   }
 }
@@ -165,10 +170,27 @@ float LevelScrollController::PixelsPerUnit() const {
   return s > 0 ? s : 1;
 }
 
-void LevelScrollController::InitSize() {
-  float listWidthUnits = 0;
+float LevelScrollController::ListWidthUnits() const {
   if (auto* list = scroller.get())
-    if (auto* rt = list->gameObject()->rectTransform()) listWidthUnits = rt->rect().w;
+    if (auto* rt = list->gameObject()->rectTransform()) return rt->rect().w;
+  return 0;
+}
+
+void LevelScrollController::LateUpdate() {
+  auto* list = scroller.get();
+  if (!list || initScreen.x <= 0) return;
+  eng::Vec2 screen = eng::Engine::ScreenSize();
+  if (screen.x == initScreen.x && screen.y == initScreen.y && ListWidthUnits() == initListWidth) return;
+  float range = list->ContentHeight() - list->gameObject()->rectTransform()->rect().h;
+  float at = range > 0 ? list->scrollOffset() / range : 0;
+  Init();
+  list->ReloadData(at);
+}
+
+void LevelScrollController::InitSize() {
+  float listWidthUnits = ListWidthUnits();
+  initScreen = eng::Engine::ScreenSize();
+  initListWidth = listWidthUnits;
   float ppu = PixelsPerUnit();
   Layout l = ComputeLayout(eng::Engine::ScreenSize().x, std::round(listWidthUnits * ppu));
   NumberOfCellsPerRow = l.perRow;

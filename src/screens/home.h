@@ -54,6 +54,9 @@ class GridSimulate : public eng::Component {
   // Places the cells side by side, each `side` canvas units square.
   void LayoutCells(float side);
   void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
+
+ private:
+  float designSide = 0;  // the cells' own side in their template
 };
 
 class LevelScrollController : public eng::Component {
@@ -81,8 +84,15 @@ class LevelScrollController : public eng::Component {
   eng::GameObject* GetCellView(int dataIndex, eng::GameObject* reuse, eng::Transform* parent);
   void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
 
+ protected:
+  // A window resize sizes the cells again at once, keeping the part of the list in view.
+  void LateUpdate() override;
+
  private:
   float PixelsPerUnit() const;
+  float ListWidthUnits() const;
+  eng::Vec2 initScreen;
+  float initListWidth = 0;
 };
 
 class UIHomeController : public Singleton<UIHomeController> {

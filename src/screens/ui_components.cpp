@@ -16,6 +16,7 @@ REGISTER_COMPONENT(UIButtonScaleUp);
 REGISTER_COMPONENT(UIButtonScalableLoop);
 REGISTER_COMPONENT(UIButtonAudioClick);
 REGISTER_COMPONENT(SafeAreaTop);
+REGISTER_COMPONENT(PortraitColumn);
 REGISTER_COMPONENT(DisableMe);
 REGISTER_COMPONENT(SelfDefine);
 REGISTER_COMPONENT(MatchWidth);
@@ -198,16 +199,62 @@ float SafeAreaTop::TopOffset(float h, float screenHeight, float safeTop) {
   return -h * (screenHeight - safeTop) / screenHeight;
 }
 
-void SafeAreaTop::Awake() {
+void SafeAreaTop::Awake() { Apply(); }
+
+void SafeAreaTop::Apply() {
   auto* panel = Panel();
   if (!panel) return;
   eng::Rect safe = eng::Engine::SafeArea();
-  float screenHeight = eng::Engine::ScreenSize().y;
+  eng::Vec2 screen = eng::Engine::ScreenSize();
   float top = safe.y + safe.h;
   eng::Vec2 max = panel->offsetMax();
-  max.y = TopOffset(panel->rect().h, screenHeight, top);
+  // h is the panel's height without the inset of an earlier pass.
+  float h = panel->rect().h - (appliedScreen.x > 0 ? max.y : 0);
+  max.y = TopOffset(h, screen.y, top);
   panel->SetOffsets(panel->offsetMin(), max);
+  appliedScreen = screen;
+  appliedSafe = safe;
 }
+
+void SafeAreaTop::LateUpdate() {
+  eng::Vec2 screen = eng::Engine::ScreenSize();
+  eng::Rect safe = eng::Engine::SafeArea();
+  if (screen.x != appliedScreen.x || screen.y != appliedScreen.y || !(safe == appliedSafe)) Apply();
+}
+
+// ---- PortraitColumn ----
+
+float PortraitColumn::SideInset(eng::Vec2 parentSize, float maxAspect) {
+  if (maxAspect <= 0 || parentSize.y <= 0) return 0;
+  float widest = parentSize.y * maxAspect;
+  return parentSize.x > widest ? (parentSize.x - widest) * 0.5f : 0;
+}
+
+void PortraitColumn::Apply() {
+  auto* rt = gameObject()->rectTransform();
+  auto* parent = rt && rt->parent() ? rt->parent()->gameObject()->rectTransform() : nullptr;
+  if (!parent) return;
+  if (auto* canvas = GetComponentInParent<eng::Canvas>())
+    if (auto* root = canvas->rootCanvas()) root->UpdateRootRect();
+  eng::Vec2 size{parent->rect().w, parent->rect().h};
+  float inset = SideInset(size, maxAspect);
+  eng::Vec2 min = rt->offsetMin(), max = rt->offsetMax();
+  min.x = inset;
+  max.x = -inset;
+  rt->SetOffsets(min, max);
+  appliedParent = size;
+}
+
+void PortraitColumn::LateUpdate() {
+  auto* rt = gameObject()->rectTransform();
+  auto* parent = rt && rt->parent() ? rt->parent()->gameObject()->rectTransform() : nullptr;
+  if (!parent) return;
+  if (auto* canvas = GetComponentInParent<eng::Canvas>())
+    if (auto* root = canvas->rootCanvas()) root->UpdateRootRect();
+  if (parent->rect().w != appliedParent.x || parent->rect().h != appliedParent.y) Apply();
+}
+
+void PortraitColumn::Deserialize(const eng::Json& f, eng::TemplateReader& reader) { reader.Read(f, "maxAspect", maxAspect); }
 
 // ---- DisableMe ----
 

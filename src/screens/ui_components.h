@@ -102,9 +102,33 @@ class SafeAreaTop : public eng::Component {
 
  protected:
   void Awake() override;
+  // A window resized (or a notch that turned away) lays the panel out again at once.
+  void LateUpdate() override;
 
  private:
+  void Apply();
   eng::Ref<eng::RectTransform> _rectTransform;
+  eng::Vec2 appliedScreen;
+  eng::Rect appliedSafe;
+};
+
+// Keeps a full-screen panel to a centred column no wider than `maxAspect` (width / height) of
+// its parent: on a landscape window the portrait layout shows in the middle, the background
+// around it, rather than stretched across. Follows window resizes at once.
+class PortraitColumn : public eng::Component {
+ public:
+  float maxAspect = 0.75f;
+  // The horizontal inset on each side for a parent of the given size (0 when it is narrow enough).
+  static float SideInset(eng::Vec2 parentSize, float maxAspect);
+  void Apply();
+  void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
+
+ protected:
+  void Awake() override { Apply(); }
+  void LateUpdate() override;
+
+ private:
+  eng::Vec2 appliedParent;
 };
 
 class DisableMe : public eng::Component {

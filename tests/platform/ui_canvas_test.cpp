@@ -9,7 +9,7 @@ namespace {
 
 struct ScreenCase {
   int w, h;
-  float scale;  // expected scale factor with an even width/height match
+  float scale;  // expected scale factor: the reference fits on the screen
 };
 
 class CanvasScaleTest : public UiWorld, public ::testing::WithParamInterface<ScreenCase> {
@@ -57,11 +57,11 @@ TEST_P(CanvasScaleTest, RootCanvasFillsTheScreenInReferenceUnits) {
   EXPECT_NEAR(nested->AddComponent<Canvas>()->scaleFactor(), sc.scale, 1e-4f);
 }
 
-// scale = 2^lerp(log2(w/1080), log2(h/1920), 0.5)
+// scale = min(w / 1080, h / 1920): tall phones match the width, wide windows the height.
 INSTANTIATE_TEST_SUITE_P(Phones, CanvasScaleTest,
-                         ::testing::Values(ScreenCase{1080, 1920, 1.f},
-                                           ScreenCase{1080, 2400, std::sqrt(2400.f / 1920.f)},
-                                           ScreenCase{1536, 2048, std::sqrt(1536.f / 1080.f * 2048.f / 1920.f)}),
+                         ::testing::Values(ScreenCase{1080, 1920, 1.f}, ScreenCase{1080, 2400, 1.f},
+                                           ScreenCase{1536, 2048, 2048.f / 1920.f}, ScreenCase{320, 480, 0.25f},
+                                           ScreenCase{1920, 1080, 1080.f / 1920.f}),
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Phones, CanvasScaleTest,
 TEST_F(UiWorld, MatchWidthOrHeightPicksTheAxis) {
   Boot(1080, 2400);
   Canvas* canvas = MakeCanvas("Canvas");
+  canvas->scaleMode = Canvas::ScaleMode::MatchWidthOrHeight;
   canvas->matchWidthOrHeight = 0;
   EXPECT_NEAR(canvas->scaleFactor(), 1, 1e-4f);
   canvas->matchWidthOrHeight = 1;

@@ -130,6 +130,7 @@ struct RewardedScope {
 class Game : public test::GameDriver {
  public:
   explicit Game(int width = 540, int height = 960) : test::GameDriver(Options(width, height)) {}
+  explicit Game(const test::GameDriverOptions& options) : test::GameDriver(options) {}
   static test::GameDriverOptions Options(int w, int h) {
     test::GameDriverOptions o;
     o.width = w;
