@@ -179,13 +179,28 @@ TEST_F(Bus, SingletonSurvivesScenesOnlyWhenAskedAndARoot) {
   (void)plain;
 }
 
+// A service started once is the one every later caller reaches, with its state, across scene
+// changes and a whole engine restart (services outlive every scene).
 TEST(SingletonClass, OneInstanceForTheRun) {
-  struct Counter {
-    int value = 0;
+  struct Service {
+    int inits = 0, value = 0;
+    void Init() { ++inits; }
   };
-  plv::SingletonClass<Counter>::Instance().value = 4;
-  EXPECT_EQ(plv::SingletonClass<Counter>::Instance().value, 4);
-  EXPECT_EQ(&plv::SingletonClass<Counter>::Instance(), &plv::SingletonClass<Counter>::Instance());
+  Service* started = nullptr;
+  {
+    test::TestWorld world(NoRender());
+    started = &plv::ApplicationStart::RegisterService<Service>();
+    started->value = 4;
+    eng::SceneManager::RegisterScene("CoreSingletonService", [] {});
+    eng::SceneManager::LoadScene("CoreSingletonService");
+    world.StepFrames(2);
+    EXPECT_EQ(&plv::SingletonClass<Service>::Instance(), started);
+  }
+  test::TestWorld again(NoRender());
+  Service& later = plv::SingletonClass<Service>::Instance();
+  EXPECT_EQ(&later, started);
+  EXPECT_EQ(later.value, 4);
+  EXPECT_EQ(later.inits, 1) << "started once";
 }
 
 }  // namespace

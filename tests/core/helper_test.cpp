@@ -2,11 +2,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/extension_methods.h"
 #include "core/helper.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "platform/routine.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "core_fixture.h"
@@ -64,20 +68,33 @@ TEST(Helper, NumbersAndAspects) {
   EXPECT_FALSE(H::GetRotateDirection(10, 350));
 }
 
+// The picks leave out what they must and reach everything else; the shuffle keeps the items
+// and moves them: over many shuffles every item lands in every place.
 TEST(Helper, RandomPicks) {
   eng::Random::Seed(3);
   EXPECT_EQ(H::RandomUnduplicated(4, {4, 4}), 4);
   EXPECT_EQ(H::RandomUnduplicated({1, 2}, {1, 2}), 0);
-  for (int i = 0; i < 50; ++i) {
-    int v = H::RandomCustom(-3, 6, {0, 2, 4});
-    EXPECT_TRUE(v == 1 || v == 3 || v == 5) << v;
-    int u = H::RandomUnduplicated(2, {1, 2, 3});
-    EXPECT_NE(u, 2);
+  std::set<int> custom, unduplicated, fresh;
+  for (int i = 0; i < 200; ++i) {
+    custom.insert(H::RandomCustom(-3, 6, {0, 2, 4}));
+    unduplicated.insert(H::RandomUnduplicated(2, {1, 2, 3}));
+    fresh.insert(H::RandomUnduplicated({1, 2, 3, 4}, {2}));
   }
-  std::vector<int> items{1, 2, 3, 4, 5, 6};
-  H::DisruptiveList(items);
-  std::sort(items.begin(), items.end());
-  EXPECT_EQ(items, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(custom, (std::set<int>{1, 3, 5}));
+  EXPECT_EQ(unduplicated, (std::set<int>{1, 3}));
+  EXPECT_EQ(fresh, (std::set<int>{1, 3, 4}));
+  int seen[6][6] = {};
+  for (int round = 0; round < 600; ++round) {
+    std::vector<int> items{0, 1, 2, 3, 4, 5};
+    H::DisruptiveList(items);
+    std::vector<int> sorted = items;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (int place = 0; place < 6; ++place) ++seen[place][items[static_cast<size_t>(place)]];
+  }
+  for (int place = 0; place < 6; ++place)
+    for (int item = 0; item < 6; ++item)
+      EXPECT_GT(seen[place][item], 50) << "item " << item << " in place " << place << " (100 expected)";
 }
 
 TEST(Helper, SelectionSortTakesTheFirstOfEqualItems) {
@@ -134,16 +151,6 @@ TEST(StringMethod, TextInsideParentheses) {
   EXPECT_EQ(plv::StringMethod::GetStringInChar("(a\nb)(c)"), "c");  // one line only
 }
 
-TEST(WaitCache, SameDurationSameWait) {
-  const auto& a = plv::WaitCache::Get(0.37f);
-  size_t n = plv::WaitCache::CachedCount();
-  const auto& b = plv::WaitCache::Get(0.37f);
-  EXPECT_EQ(&a, &b);
-  EXPECT_EQ(plv::WaitCache::CachedCount(), n);
-  EXPECT_NE(&plv::WaitCache::Get(0.38f), &a);
-  EXPECT_FLOAT_EQ(plv::WaitCache::OneSecond().seconds, 1.0f);
-}
-
 class TimedRoutines : public ::testing::Test {
  protected:
   test::TestWorld world{NoRender()};
@@ -165,14 +172,48 @@ TEST_F(TimedRoutines, StartActionRunsOnceAndCanBeCancelled) {
   EXPECT_EQ(cancelled, 0);
 }
 
+// One action per 0.02 s step while the step count is short of timeToStop - 1 seconds: 50
+// steps for 2 s, 100 for 3 s (the summed steps fall just short at the last of them), then
+// the stop once.
 TEST_F(TimedRoutines, StartThreadStopsOneSecondEarly) {
+  struct Case {
+    float timeToStop;
+    int actions;
+  } cases[] = {{2.0f, 50}, {3.0f, 100}, {1.0f, 0}};
+  for (auto& c : cases) {
+    auto* host = Host();
+    int actions = 0, stops = 0, actionsAfterStop = 0;
+    host->StartRoutine(H::StartThread([&] { actionsAfterStop += stops; ++actions; }, c.timeToStop, [&] { ++stops; }));
+    world.StepSeconds(c.timeToStop + 3);
+    EXPECT_EQ(stops, 1) << c.timeToStop;
+    EXPECT_EQ(actions, c.actions) << c.timeToStop;
+    EXPECT_EQ(actionsAfterStop, 0) << c.timeToStop;
+  }
+}
+
+// A cached wait is made once per duration and waits its own duration each time it is awaited,
+// in game time.
+TEST_F(TimedRoutines, WaitCacheWaitsItsDurationEveryTime) {
   auto* host = Host();
-  int actions = 0, stops = 0;
-  host->StartRoutine(H::StartThread([&] { ++actions; }, 2.0f, [&] { ++stops; }));
+  std::vector<double> resumed;
+  const eng::WaitSeconds& half = plv::WaitCache::Get(0.5f);
+  EXPECT_EQ(&plv::WaitCache::Get(0.5f), &half);
+  EXPECT_NE(&plv::WaitCache::Get(0.25f), &half);
+  double start = eng::Time::time();
+  host->StartRoutine([](std::vector<double>* out, double t0) -> eng::Routine {
+    co_await plv::WaitCache::Get(0.5f);
+    out->push_back(eng::Time::time() - t0);
+    co_await plv::WaitCache::Get(0.5f);
+    out->push_back(eng::Time::time() - t0);
+    co_await plv::WaitCache::Get(0.25f);
+    out->push_back(eng::Time::time() - t0);
+    co_await plv::WaitCache::OneSecond();
+    out->push_back(eng::Time::time() - t0);
+  }(&resumed, start));
   world.StepSeconds(3);
-  EXPECT_EQ(stops, 1);
-  EXPECT_GE(actions, 48);  // one per 0.02 s step until the timer reaches 1
-  EXPECT_LE(actions, 50);
+  ASSERT_EQ(resumed.size(), 4u);
+  const double expected[] = {0.5, 1.0, 1.25, 2.25};
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(resumed[i], expected[i], 2.5 / 60) << i;
 }
 
 TEST_F(TimedRoutines, StartThreadWithConditionTestsBeforeEachCall) {

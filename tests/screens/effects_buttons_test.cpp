@@ -3,7 +3,14 @@
 // area).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "core/music_manager.h"
 #include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/time.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/template.h"
@@ -237,24 +244,141 @@ TEST(ButtonFeedback, IdlePulseDoesNotPileUpOverOpenings) {
   EXPECT_GT(w.Scale(), 1.1f);
 }
 
+// A music manager with a UI source and the click sound, on a recording audio device.
+struct SoundWorld : ButtonWorld {
+  eng::RecordingAudioDevice* audio = nullptr;
+  SoundWorld() {
+    auto device = std::make_unique<eng::RecordingAudioDevice>();
+    audio = device.get();
+    eng::Engine::SetAudio(std::move(device));
+    auto* object = eng::GameObject::Create("Music");
+    auto* source = eng::GameObject::Create("UISource", object->transform())->AddComponent<eng::AudioSource>();
+    auto* music = object->AddComponent<MusicManager>();
+    music->soundUISource.Reset(source);
+    music->clickSound = eng::Resources::LoadAudioClip("Sounds/clickSound.ogg");
+    StepFrames(1);
+  }
+  int Clicks() const {
+    int n = 0;
+    for (auto& e : audio->events) n += e.what == "play" && e.clip.find("clickSound") != std::string::npos;
+    return n;
+  }
+};
+
+// A tap on a button plays the click sound once for the first click type, and no sound for the
+// others.
 TEST(ButtonFeedback, OnlyTheFirstClickTypePlaysTheClickSound) {
-  WindowWorld world;
   for (auto type : {UIButtonAudioClick::AudioClickType::click1, UIButtonAudioClick::AudioClickType::click2,
                     UIButtonAudioClick::AudioClickType::normal, UIButtonAudioClick::AudioClickType::hard}) {
-    auto* object = eng::GameObject::Create("B", nullptr, true);
+    SoundWorld w;
+    auto* object = w.button->gameObject();
     object->SetActive(false);
-    auto* button = object->AddComponent<eng::Button>();
     object->AddComponent<UIButtonAudioClick>()->_audioClickType = type;
     object->SetActive(true);
-    EXPECT_EQ(button->onClick.ListenerCount(), type == UIButtonAudioClick::AudioClickType::click1 ? 1 : 0);
+    w.StepFrames(1);
+    w.TapObject("Canvas/Button");
+    EXPECT_EQ(w.Clicks(), type == UIButtonAudioClick::AudioClickType::click1 ? 1 : 0) << static_cast<int>(type);
   }
 }
 
-TEST(SmallComponents, SafeAreaTopOffset) {
+// A full-screen panel under a notch: its top edge moves down to the safe area's top, whatever
+// the screen's height.
+TEST(SmallComponents, SafeAreaTopKeepsThePanelBelowTheNotch) {
   struct Case {
-    float h, screen, top, offset;
-  } cases[] = {{1920, 1920, 1920, 0}, {1920, 1920, 1820, -100}, {2400, 2400, 2300, -100}, {1000, 2000, 1900, -50}, {100, 0, 0, 0}};
-  for (auto& c : cases) EXPECT_FLOAT_EQ(SafeAreaTop::TopOffset(c.h, c.screen, c.top), c.offset);
+    int w, h;
+    float notch;  // pixels
+  } cases[] = {{1080, 1920, 0}, {1080, 1920, 100}, {1080, 2400, 100}, {540, 1200, 60}};
+  for (auto& c : cases) {
+    WindowWorld w(c.w, c.h);
+    eng::Engine::SetSafeArea({0, 0, static_cast<float>(c.w), c.h - c.notch});
+    auto* canvas = eng::GameObject::Create("Canvas", nullptr, true);
+    canvas->AddComponent<eng::Canvas>();
+    auto* panel = eng::GameObject::Create("Panel", canvas->transform(), true);
+    panel->SetActive(false);
+    auto* rt = panel->rectTransform();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    w.StepFrames(1);  // laid out at full size before the component reads it
+    panel->AddComponent<SafeAreaTop>();
+    panel->SetActive(true);
+    w.StepFrames(1);
+    eng::Rect r = rt->WorldRect();
+    EXPECT_NEAR(r.y + r.h, c.h - c.notch, 1) << c.w << "x" << c.h << " notch " << c.notch;
+    EXPECT_NEAR(r.y, 0, 1) << "the bottom stays";
+  }
+}
+
+// The press pops the button to 1.2 and back in 0.15 s; with the idle pulse on it then breathes
+// between 1 and 1.1 every 0.2 s.
+TEST(SmallComponents, ScaleUpPopsOnPressAndPulsesWhenIdle) {
+  for (bool idle : {false, true}) {
+    ButtonWorld w;
+    auto* object = w.button->gameObject();
+    object->SetActive(false);
+    auto* scaleUp = object->AddComponent<UIButtonScaleUp>();
+    object->GetComponent<UIButtonScalable>()->SetEnabled(false);
+    scaleUp->button.Reset(w.button);
+    scaleUp->_isIdle = idle;
+    object->SetActive(true);
+    w.StepFrames(1);
+    eng::Vec2 at = w.ScreenPosition(object);
+    eng::Input::FeedDown(0, at);
+    w.StepSeconds(0.05);
+    EXPECT_NEAR(w.Scale(), 1.2f, 0.03f) << idle;
+    w.StepSeconds(0.1);
+    EXPECT_NEAR(w.Scale(), 1.0f, 0.03f) << idle;
+    eng::Input::FeedUp(0, at);
+    float high = 0;
+    for (int i = 0; i < 60; ++i) {
+      w.StepFrames(1);
+      high = std::max(high, w.Scale());
+    }
+    if (idle) {
+      EXPECT_NEAR(high, 1.1f, 0.01f) << "the idle pulse";
+    } else {
+      EXPECT_FLOAT_EQ(high, 1.0f) << "no pulse";
+    }
+  }
+}
+
+// The loop eases to its scale in its duration and back, for ever.
+TEST(SmallComponents, ScalableLoopBreathesForEver) {
+  WindowWorld w;
+  auto* object = eng::GameObject::Create("Badge", nullptr, true);
+  object->SetActive(false);
+  auto* loop = object->AddComponent<UIButtonScalableLoop>();
+  loop->scaleAmount = 1.3f;
+  loop->duration = 0.5f;
+  object->SetActive(true);
+  w.StepFrames(1);
+  // Eased in and out: a quarter of the way in time (give or take a frame) is an eighth of the
+  // way in scale, where an even pace would be a quarter (1.075 and more).
+  w.StepSeconds(0.125);
+  EXPECT_GT(object->transform()->localScale().x, 1.02f);
+  EXPECT_LT(object->transform()->localScale().x, 1.065f) << "eased in";
+  w.StepSeconds(0.375);
+  EXPECT_NEAR(object->transform()->localScale().x, 1.3f, 0.02f);
+  w.StepSeconds(0.5);
+  EXPECT_NEAR(object->transform()->localScale().x, 1.0f, 0.02f) << "back";
+  w.StepSeconds(10.5);
+  EXPECT_NEAR(object->transform()->localScale().x, 1.3f, 0.02f) << "still going";
+}
+
+// The rotation turns by its speed each frame of running time and holds while time stands.
+TEST(SmallComponents, RotateObjectTurnsEachFrameUnlessTimeStands) {
+  WindowWorld w;
+  auto* object = eng::GameObject::Create("Rays");
+  auto* rotate = object->AddComponent<RotateObject>();
+  rotate->speed = -2;
+  w.StepFrames(1);
+  float start = object->transform()->localRotation();
+  w.StepFrames(30);
+  EXPECT_NEAR(object->transform()->localRotation() - start, -60, 1e-3);
+  eng::Time::SetTimeScale(0);
+  w.StepFrames(30);
+  EXPECT_NEAR(object->transform()->localRotation() - start, -60, 1e-3);
+  eng::Time::SetTimeScale(1);
 }
 
 TEST(SmallComponents, DisableMeHidesAfterItsTime) {
