@@ -111,12 +111,18 @@ int TimeOutPopUp::Percent(int done, int total) {
   return static_cast<int>(std::clamp<long long>(p, 0, 100));
 }
 
+float TimeOutPopUp::Fraction(int done, int total) {
+  if (total <= 0) return 0;
+  return std::clamp(static_cast<float>(done) / static_cast<float>(total), 0.f, 1.f);
+}
+
 void TimeOutPopUp::SetProcessValue(int stickerDoneCount) {
   int total = 0;
   if (auto* config = GameConfig::Instance(); config && config->currentLevelData)
     total = config->currentLevelData->totalSticker;
   int percent = Percent(stickerDoneCount, total);
-  if (auto* img = processImage.get()) img->fillAmount = static_cast<float>(percent) / 100.f;
+  // The bar shows the exact share (2 of 3 fills 0.667); only the text is in whole percent.
+  if (auto* img = processImage.get()) img->fillAmount = Fraction(stickerDoneCount, total);
   if (auto* t = processText.get()) t->SetText(std::to_string(percent) + "%");
 }
 

@@ -20,7 +20,10 @@ class TimeOutPopUp : public PopUp<TimeOutPopUp> {
   void SetUp() override;
   void ClosePopUp(Action action = nullptr) override;
   void SetProcessValue(int stickerDoneCount);
-  // Whole percent of `done` out of `total`, clamped to 0..100; 0 when the total is 0 or less.
+  // `done` out of `total` as the bar's fill, clamped to 0..1; 0 when the total is 0 or less.
+  static float Fraction(int done, int total);
+  // Whole percent of `done` out of `total` (truncated), clamped to 0..100; 0 when the total
+  // is 0 or less.
   static int Percent(int done, int total);
   void OnCloseButtonClicked();
   void OnAddTimeButtonClicked();

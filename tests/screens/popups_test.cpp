@@ -162,6 +162,16 @@ TEST(LevelEndPopUps, TimeOutPercent) {
   popup->SetProcessValue(7);
   EXPECT_EQ(popup->processText->text, "35%");
   EXPECT_FLOAT_EQ(popup->processImage->fillAmount, 0.35f);
+  // The bar takes the exact share, not the whole percent of the text.
+  w.config->currentLevelData->totalSticker = 3;
+  popup->SetProcessValue(2);
+  EXPECT_EQ(popup->processText->text, "66%");
+  EXPECT_FLOAT_EQ(popup->processImage->fillAmount, 2.f / 3.f);
+  struct FillCase {
+    int done, total;
+    float fill;
+  } fills[] = {{1, 3, 1.f / 3.f}, {12, 10, 1.f}, {5, 0, 0.f}, {-1, 10, 0.f}};
+  for (auto& c : fills) EXPECT_FLOAT_EQ(TimeOutPopUp::Fraction(c.done, c.total), c.fill) << c.done << "/" << c.total;
 }
 
 TEST(LevelEndPopUps, TimeOutContinueAndGiveUp) {
