@@ -252,6 +252,7 @@ float DecimalRounding(float Num, int Round) {
 }
 
 std::string getFormattedTimeFromSeconds(long long seconds) {
+  if (seconds < 0) seconds = 0;  // a time past its end reads 00:00, never "00:-5"
   char buf[64];
   if (seconds <= 3600)
     std::snprintf(buf, sizeof buf, "%02lld:%02lld", seconds / 60, seconds % 60);

@@ -9,8 +9,7 @@
 namespace plv {
 
 namespace {
-// "Two digits": a "0" in front of values below 10 (negative ones included, as the texts
-// were always built).
+// "Two digits": a "0" in front of values below 10.
 // Built by insertion rather than `const char* + std::string`: GCC 12 at -O2/-O3 reports a false
 // -Wrestrict inside std::string's operator+ for that form.
 std::string Two(int64_t v) {
@@ -19,6 +18,8 @@ std::string Two(int64_t v) {
   return text;
 }
 std::string N(int64_t v) { return std::to_string(v); }
+// A count-down that has run past its end shows zero, never "00:0-5".
+int64_t NotNegative(int64_t t) { return t < 0 ? 0 : t; }
 }  // namespace
 
 int64_t TimeManager::CaculateTime(DateTime oldTime, DateTime newTime) {
@@ -69,6 +70,7 @@ int TimeManager::GetWeekNumberOfMonth(DateTime date) {
 }
 
 std::string TimeManager::ShowTimeInText(std::string current, int64_t t) {
+  t = NotNegative(t);
   int64_t s = t % 60, m = (t / 60) % 60, h = t / 3600;
   if (t < 60) return N(t);
   if (t < 3600) return N(t / 60) + ":" + Two(s);
@@ -82,6 +84,7 @@ void TimeManager::ShowTime(eng::Text* text, int64_t t) {
 }
 
 std::string TimeManager::ShowTime(int64_t t) {
+  t = NotNegative(t);
   int64_t s = t % 60, m = (t / 60) % 60;
   if (t < 60) return "00:00:" + Two(s);
   if (t < 3600) return "00:" + Two(m) + ":" + Two(s);
@@ -90,6 +93,7 @@ std::string TimeManager::ShowTime(int64_t t) {
 }
 
 std::string TimeManager::ShowTime2(int64_t t) {
+  t = NotNegative(t);
   int64_t s = t % 60, m = (t / 60) % 60;
   if (t < 60) return "00:" + Two(s);
   if (t < 3600) return Two(t / 60) + ":" + Two(s);
@@ -98,6 +102,7 @@ std::string TimeManager::ShowTime2(int64_t t) {
 }
 
 std::string TimeManager::ShowTime3(int64_t t) {
+  t = NotNegative(t);
   int64_t s = t % 60, m = (t / 60) % 60;
   if (t < 60) return "00:00:" + Two(s);
   if (t < 3600) return "00:" + Two(m) + ":" + Two(s);
@@ -106,6 +111,7 @@ std::string TimeManager::ShowTime3(int64_t t) {
 }
 
 std::string TimeManager::ShowMinutesTime(int64_t t) {
+  t = NotNegative(t);
   if (t >= 60) return "00:00";
   if (t < 10) return "00:0" + N(t);
   return "00:" + N(t);
@@ -128,6 +134,7 @@ void TimeManager::ShowTimeTextOptimal(double& remainingTime, double& timer, eng:
 }
 
 std::string TimeManager::ToDateTimeString(int64_t seconds) {
+  seconds = NotNegative(seconds);
   if (seconds < 60) return N(seconds) + " s";
   if (seconds < 3600) return N(seconds / 60) + "m:" + Two(seconds % 60) + "s";
   return N(seconds / 3600) + "h:" + Two((seconds / 60) % 60) + "m:" + Two(seconds % 60) + "s";

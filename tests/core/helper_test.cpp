@@ -51,7 +51,8 @@ TEST(Helper, FormattedTimeFromSeconds) {
   struct {
     long long s;
     const char* text;
-  } cases[] = {{0, "00:00"}, {59, "00:59"}, {61, "01:01"}, {3600, "60:00"}, {3601, "01:00:01"}, {36000 + 62, "10:01:02"}};
+  } cases[] = {{0, "00:00"}, {59, "00:59"}, {61, "01:01"}, {3600, "60:00"}, {3601, "01:00:01"}, {36000 + 62, "10:01:02"},
+                {-5, "00:00"}, {-3700, "00:00"}};
   for (auto& c : cases) EXPECT_EQ(H::getFormattedTimeFromSeconds(c.s), c.text) << c.s;
 }
 

@@ -62,6 +62,8 @@ struct TextCase {
   const char* showTime3;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << "t=" << c.t; }
+
 class CountDownTexts : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CountDownTexts, MatchTheFormats) {
@@ -84,7 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{3725, "1:02:05", "1:02:05", "1:02:05", "01:02:05"},
                       TextCase{86399, "23:59:59", "23:59:59", "23:59:59", "23:59:59"},
                       TextCase{90000, "keep", "1 Day 1 Hour", "1 Day 1 Hour", "1 Days"},
-                      TextCase{172800, "keep", "2 Day 0 Hour", "2 Day 0 Hour", "2 Days"}));
+                      TextCase{172800, "keep", "2 Day 0 Hour", "2 Day 0 Hour", "2 Days"},
+                      // A count-down past its end reads as zero.
+                      TextCase{-5, "0", "00:00:00", "00:00", "00:00:00"},
+                      TextCase{-90000, "0", "00:00:00", "00:00", "00:00:00"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) {
+      return info.param.t < 0 ? "minus" + std::to_string(-info.param.t) : std::to_string(info.param.t);
+    });
 
 TEST(TimeManager, OtherTexts) {
   EXPECT_EQ(TimeManager::ShowMinutesTime(5), "00:05");
@@ -93,6 +101,8 @@ TEST(TimeManager, OtherTexts) {
   EXPECT_EQ(TimeManager::ToDateTimeString(45), "45 s");
   EXPECT_EQ(TimeManager::ToDateTimeString(307), "5m:07s");
   EXPECT_EQ(TimeManager::ToDateTimeString(3907), "1h:05m:07s");
+  EXPECT_EQ(TimeManager::ShowMinutesTime(-5), "00:00");
+  EXPECT_EQ(TimeManager::ToDateTimeString(-5), "0 s");
 }
 
 TEST(TimeManager, OptimalTextRefreshesEverySecondOrHourly) {
