@@ -51,7 +51,17 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
           second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond};
 }
 
+namespace {
+std::function<DateTime()>& TestClock() {
+  static std::function<DateTime()> clock;
+  return clock;
+}
+}  // namespace
+
+void DateTime::SetNowForTests(std::function<DateTime()> clock) { TestClock() = std::move(clock); }
+
 DateTime DateTime::Now() {
+  if (TestClock()) return TestClock()();
   using namespace std::chrono;
   auto now = system_clock::now();
   auto us = duration_cast<microseconds>(now.time_since_epoch()).count();

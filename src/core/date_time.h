@@ -3,6 +3,7 @@
 // overflowing (about 6.4e10 s), which nanosecond clocks cannot do.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,8 @@ struct DateTime {
   static bool IsValidDate(int year, int month, int day);
   static int DaysInMonth(int year, int month);
   static DateTime Now();  // local wall-clock time
+  // Tests: a clock that Now() answers from instead (nullptr: the wall clock again).
+  static void SetNowForTests(std::function<DateTime()> clock);
 
   int Year() const;
   int Month() const;

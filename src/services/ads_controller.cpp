@@ -6,6 +6,7 @@
 
 #include "core/game_config.h"
 #include "core/helper.h"
+#include "core/time_manager.h"
 #include "core/use_profile.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -663,9 +664,8 @@ void AdsController::OnAppStateChanged(bool foreground) {
   if (!isAdmobInitDone || !foreground) return;
   auto* scene = eng::SceneManager::ActiveScene();
   if (scene && scene->name() == "Loading") return;
-  double now = AdsClock::Now();
-  if (oldTime && std::llabs(static_cast<long long>(now - *oldTime)) <= 30) return;
-  if (isShowingAds) return;
+  DateTime now = TimeManager::GetCurrentRealTime();
+  if (TimeManager::CaculateTime(oldTime, now) <= 30 || isShowingAds) return;
   AppOpenAdManager::Instance().ShowAdIfAvailable(nullptr);
   oldTime = now;
 }

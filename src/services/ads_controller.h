@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/date_time.h"
 #include "platform/object.h"
 #include "platform/sdk/ads.h"
 
@@ -76,7 +77,9 @@ class AdsController : public eng::Component {
   bool _interstitialAd = false;  // a network interstitial is held
   bool isVideoDone = false, isLoadedBannerAdmob = false, isLoadedBannerMax = false;
   float timerCooldownDestroyCollap = 0;
-  std::optional<double> oldTime;  // never: empty
+  // The last foreground return that asked for an app-open advertisement; the earliest
+  // date-time until then, so the first return always counts as long enough ago.
+  DateTime oldTime = DateTime::MinValue();
   std::function<void()> actionRewardInter, actionCloseRewardInter;
   bool isRewardInter = false;
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/date_time.h"
 #include "platform/scene.h"
 #include "services_fixture.h"
 
@@ -216,29 +217,46 @@ struct ForegroundCase {
 };
 void PrintTo(const ForegroundCase& c, std::ostream* os) { *os << c.name; }
 
-class ForegroundHook : public AdFormats, public ::testing::WithParamInterface<ForegroundCase> {};
+// The hook measures on the wall clock (the player's own time away), which the test sets.
+class ForegroundHook : public AdFormats, public ::testing::WithParamInterface<ForegroundCase> {
+ protected:
+  void SetUp() override {
+    AdFormats::SetUp();
+    wallNow = plv::DateTime::FromParts(2026, 3, 14, 9, 0, 0);
+    plv::DateTime::SetNowForTests([this] { return wallNow; });
+  }
+  void TearDown() override {
+    plv::DateTime::SetNowForTests(nullptr);
+    AdFormats::TearDown();
+  }
+  plv::DateTime wallNow;
+};
 
 TEST_P(ForegroundHook, RunsTheAppOpenPathOnlyByItsRules) {
   const ForegroundCase& c = GetParam();
   eng::SceneManager::RegisterScene(c.scene, [] {});
   eng::DontDestroyOnLoad(ads->gameObject());  // as the game controller's object is
   eng::LogCapture log;
-  network->AppState(true);  // the first return, in the test's own scene
+  network->AppState(true);  // the first return, in the test's own scene: always long enough ago
   ASSERT_EQ(Lines(log, "Pre Open ads"), 1);
-  ASSERT_TRUE(ads->oldTime.has_value());
-  double first = *ads->oldTime;
+  plv::DateTime first = ads->oldTime;
+  ASSERT_EQ(first, wallNow);
   eng::SceneManager::LoadScene(c.scene);
   world->StepFrames(2);
   ads->isShowingAds = c.showingAds;
-  clockNow += c.secondsLater;
+  wallNow = wallNow.AddSeconds(c.secondsLater);
   network->AppState(c.foreground);
   EXPECT_EQ(Lines(log, "Pre Open ads"), c.runs ? 2 : 1);
-  EXPECT_DOUBLE_EQ(*ads->oldTime, c.runs ? clockNow : first);
+  EXPECT_EQ(ads->oldTime, c.runs ? wallNow : first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ForegroundHook,
                          ::testing::Values(ForegroundCase{"After31s", true, "HomeScene", 31, false, true},
                                            ForegroundCase{"After30s", true, "HomeScene", 30, false, false},
+                                           // Whole seconds count: 30.9 s is 30.
+                                           ForegroundCase{"After30_9s", true, "HomeScene", 30.9, false, false},
+                                           // A clock set back counts by its distance, not its sign.
+                                           ForegroundCase{"ClockSetBack40s", true, "HomeScene", -40, false, true},
                                            ForegroundCase{"ToTheBackground", false, "HomeScene", 60, false, false},
                                            ForegroundCase{"InLoading", true, "Loading", 60, false, false},
                                            ForegroundCase{"WhileAnAdShows", true, "HomeScene", 60, true, false}),
@@ -249,7 +267,7 @@ TEST_F(AdFormats, ForegroundHookWaitsForTheNetworkSdk) {
   eng::LogCapture log;
   network->AppState(true);
   EXPECT_EQ(Lines(log, "Pre Open ads"), 0);
-  EXPECT_FALSE(ads->oldTime.has_value());
+  EXPECT_EQ(ads->oldTime, plv::DateTime::MinValue());
 }
 
 // Held and younger than 4 hours: available; the cool-down starts 300 s in the past and
