@@ -10,6 +10,7 @@
 #include "screens/ads_bridge.h"
 #include "screens/ingame_popups.h"
 #include "screens/money_effect.h"
+#include "services/ads_controller.h"
 
 namespace plv {
 
@@ -169,7 +170,8 @@ void DialogueRate::Init() {
 
 void DialogueRate::Show() {
   BaseBox::Show();
-  // The collapsible banner is not part of this game: nothing to take down.
+  // The collapsible banner would cover the stars: take it down while the box asks.
+  if (auto* ads = AdsController::Instance()) ads->DestroyBannerCollapse();
 }
 
 void DialogueRate::InitState() {

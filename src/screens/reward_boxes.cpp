@@ -83,8 +83,14 @@ std::vector<int> RewardElement::CountSteps(int v) {
 }
 
 eng::Routine RewardElement::DoX2() {
+  eng::Routine count = CountDouble(valueTxt, value);
+  co_await count;
+}
+
+eng::Routine RewardElement::CountDouble(eng::Ref<eng::Text> text, int value) {
   for (int shown : CountSteps(value)) {
-    if (auto* t = valueTxt.get()) {
+    if (auto* t = text.get()) {
+      // Each step pops the amount a little, so the count reads as growing.
       auto seq = eng::Tweens::Sequence();
       seq->Append(eng::Tweens::Scale(t->transform(), 1.1f, 0.01f))->Append(eng::Tweens::Scale(t->transform(), 1.f, 0.01f));
       seq->SetTarget(t->transform());
@@ -150,18 +156,11 @@ void RewardPackElement::Init(int) {
   gameObject()->SetActive(false);
 }
 
-void RewardPackElement::MakeX2() {
-  // The pack cell counts like a reward cell: the same steps, shown at once per frame of 0.02 s.
-  auto steps = RewardElement::CountSteps(value);
-  float delay = 0;
-  eng::Ref<RewardPackElement> self(this);
-  for (int shown : steps) {
-    delay += RewardElement::kCountStep;
-    eng::Tweens::DelayedCall(delay, [self, shown] {
-      if (auto* e = self.get())
-        if (auto* t = e->valueTxt.get()) t->SetText(std::to_string(shown));
-    })->SetTarget(this);
-  }
+void RewardPackElement::MakeX2() { StartRoutine(DoX2()); }
+
+eng::Routine RewardPackElement::DoX2() {
+  eng::Routine count = RewardElement::CountDouble(valueTxt, value);
+  co_await count;
 }
 
 void RewardPackElement::Update() {

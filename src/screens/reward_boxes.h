@@ -32,6 +32,9 @@ class RewardElement : public eng::Component {
   // The amounts a doubling count shows, in order: from value to 2 x value in steps of
   // max(1, value / 10); nothing for 0 or less.
   static std::vector<int> CountSteps(int value);
+  // The doubling count on `text` (the routine of both cell kinds): each step pulses the text's
+  // scale to 1.1 and back, shows the next amount of CountSteps(value), then waits 0.02 s.
+  static eng::Routine CountDouble(eng::Ref<eng::Text> text, int value);
   void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
 
  protected:
@@ -63,6 +66,7 @@ class RewardPackElement : public eng::Component {
 
  protected:
   void Update() override;
+  eng::Routine DoX2();
 };
 
 class PopupRewardBase : public BaseBox {

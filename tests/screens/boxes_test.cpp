@@ -3,6 +3,7 @@
 // once per showing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/config.h"
@@ -10,6 +11,7 @@
 #include "screens/dialog_boxes.h"
 #include "screens/money_effect.h"
 #include "screens/reward_boxes.h"
+#include "services/ads_controller.h"
 #include "screens_support.h"
 
 using namespace plv;
@@ -155,6 +157,21 @@ TEST(RateBox, StarsAndConfirm) {
   EXPECT_EQ(rate->lstImgStar[2]->sprite, rate->lstSprStar[0]);
 }
 
+TEST(RateBox, ShowTakesTheCollapsibleBannerDownAndSetupDoesNot) {
+  ScreenWorld w;
+  auto* ads = eng::GameObject::Create("GameController")->AddComponent<AdsController>();
+  ads->_isShowingCollapse = true;
+  auto* rate = DialogueRate::Setup();
+  ASSERT_NE(rate, nullptr);
+  EXPECT_TRUE(ads->_isShowingCollapse) << "Setup opens the box directly";
+  w.StepSeconds(0.6);
+  rate->CloseAction();
+  w.StepSeconds(0.6);
+  rate->Show();
+  EXPECT_TRUE(rate->gameObject()->activeSelf());
+  EXPECT_FALSE(ads->_isShowingCollapse);
+}
+
 TEST(TrackingBoxTest, AnsweredAndConsentedStayApart) {
   for (bool yes : {true, false}) {
     ScreenWorld w;
@@ -275,5 +292,46 @@ TEST(RewardBox, DoublingCountSteps) {
   EXPECT_EQ(RewardElement::CountSteps(100).size(), 10u);
   EXPECT_EQ(RewardElement::CountSteps(100).back(), 200);
 }
+
+// Both cell kinds count their amount up to double on a routine of their own: a pulse of the
+// amount's scale at each step, and nothing more once the cell is switched off.
+template <class Cell>
+void ExpectDoublingCount() {
+  WindowWorld w;
+  auto* object = eng::GameObject::Create("Cell", nullptr, true);
+  auto* cell = object->AddComponent<Cell>();
+  auto* amount = eng::GameObject::Create("Amount", object->transform(), true)->AddComponent<eng::Text>();
+  cell->valueTxt.Reset(amount);
+  cell->value = 9;
+  amount->SetText("9");
+  std::vector<std::string> shown{amount->text};
+  cell->MakeX2();
+  float biggest = 1;
+  for (int frame = 0; frame < 60 && shown.back() != "18"; ++frame) {
+    if (amount->text != shown.back()) shown.push_back(amount->text);
+    biggest = std::max(biggest, amount->transform()->localScale().x);
+    w.StepFrames(1);
+  }
+  if (amount->text != shown.back()) shown.push_back(amount->text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"9", "10", "11", "12", "13", "14", "15", "16", "17", "18"}));
+  EXPECT_GT(biggest, 1.001f) << "each step pulses the amount";
+  EXPECT_LE(biggest, 1.1f + 1e-4f);
+  w.StepFrames(3);
+  EXPECT_FLOAT_EQ(amount->transform()->localScale().x, 1.f);
+  EXPECT_EQ(cell->value, 9) << "the stored amount stays";
+
+  cell->value = 30;
+  amount->SetText("30");
+  cell->MakeX2();
+  w.StepFrames(4);
+  std::string stopped = amount->text;
+  EXPECT_NE(stopped, "30");
+  object->SetActive(false);
+  w.StepSeconds(0.5);
+  EXPECT_EQ(amount->text, stopped) << "a switched-off cell stops counting";
+}
+
+TEST(RewardBox, RewardCellCountsToDouble) { ExpectDoublingCount<RewardElement>(); }
+TEST(RewardBox, PackCellCountsToDouble) { ExpectDoublingCount<RewardPackElement>(); }
 
 }  // namespace
