@@ -152,15 +152,14 @@ void UIGameController::Init(std::function<void()> done) {
     }
     ShowClosePreviewLevelButton();
     if (auto* gc = Controller()) SetActive(gc->starParticle, true);
-  } else {
-    if (auto* t = levelText.get())
-      t->SetText(eng::Localization::Get("s_level") + " " + std::to_string(ShowId()));
-    if (auto* strip = scrollController.get()) strip->Init();
-    SetHintItemCountText();
-    SetActiveCompletePieceButton();
+    // A look at the finished picture: it keeps the scene's own background, no load.
+    if (done) done();
+    return;
   }
-  // The preview loads the level's background too, so the finished picture sits on its own
-  // scene rather than the template's.
+  if (auto* t = levelText.get()) t->SetText(eng::Localization::Get("s_level") + " " + std::to_string(ShowId()));
+  if (auto* strip = scrollController.get()) strip->Init();
+  SetHintItemCountText();
+  SetActiveCompletePieceButton();
   std::string key = BackgroundKey(data ? data->backgroundId : 1);
   eng::Ref<UIGameController> self(this);
   eng::AssetStore::LoadAsync(key, [self, key, done](const eng::AssetResult& result) {

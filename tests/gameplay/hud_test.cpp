@@ -228,6 +228,19 @@ TEST(GameplayHud, BackgroundLoadsAndAFailureKeepsTheTemplates) {
   }
 }
 
+// Level 3 plays on background 2; its finished-picture preview keeps the scene's own background.
+TEST(GameplayHud, ThePreviewLoadsNoBackground) {
+  SceneOptions o;
+  o.levelId = 3;
+  o.preview = true;
+  GameplayWorld w(o);
+  w.StepSeconds(1);  // time enough for a load, were one asked for
+  EXPECT_FALSE(w.hud()->backgroundLoaded);
+  ASSERT_TRUE(w.hud()->backgroundImage->sprite) << "the template's background stays";
+  EXPECT_EQ(w.hud()->backgroundImage->sprite->texture->path.find("background_2"), std::string::npos);
+  EXPECT_TRUE(w.hud()->closePreviewLevelButton->gameObject()->activeSelf());
+}
+
 TEST(GameplayHud, StarsFlyInOnPlacementsAndEveryReachedStarShows) {
   SceneOptions o;
   o.levelId = 1;  // 6 stickers: 2 placements reach 1 star, 4 reach 2, 5 reach 3
