@@ -662,11 +662,9 @@ void HScrollController::Update() {
       piece->canBeDragged = piece->isDragging = false;
       piece->ReturnPieceToScroll();
       if (auto* s = scroll.get()) s->SetEnabled(true);
-      // Wrong feedback only for a real miss while playing.
-      auto* gc = Controller();
-      bool playing = !gc || gc->gameState == StateGame::Playing;
-      if (playing)
-        if (auto* hud = Hud()) hud->SpawnWrongImage(piece->WorldPosition());
+      // Every drop that is not taken gets the wrong mark (the HUD skips drops over the strip),
+      // also one let go after the time ran out.
+      if (auto* hud = Hud()) hud->SpawnWrongImage(piece->WorldPosition());
     }
   }
 }

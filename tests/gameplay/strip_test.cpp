@@ -202,6 +202,19 @@ TEST(GameplayStrip, AMissReturnsThePieceWithTheWrongMark) {
   EXPECT_EQ(strip->currentPieces.size(), static_cast<size_t>(w.level()->TargetCount()));
 }
 
+// Time ran out while the piece was held: letting it go over the picture still shows the mark.
+TEST(GameplayStrip, ALetGoAfterTheTimeRanOutStillShowsTheWrongMark) {
+  SceneOptions o;
+  o.levelId = 2;
+  GameplayWorld w(o);
+  Piece* piece = w.strip()->currentPieces[0].get();
+  Vec3 target = piece->objectTarget->transform()->position();
+  ASSERT_TRUE(DragPieceTo(w, piece, target, 0, [&] { w.gc()->gameState = StateGame::Lose; }));
+  EXPECT_FALSE(piece->isDone) << "nothing is placed once the time is up";
+  EXPECT_FALSE(piece->isDragging);
+  EXPECT_TRUE(eng::GameObject::Find("WrongImage") || eng::GameObject::Find("WrongImage(Clone)"));
+}
+
 TEST(GameplayStrip, ATapLiftsNothingAndASidewaysDragScrolls) {
   SceneOptions o;
   o.levelId = 12;
