@@ -460,6 +460,33 @@ void UIGameController::OnCompletePieceButtonClicked() {
       ->SetTarget(b);
 }
 
+void UIGameController::ClearBand(float& bottom, float& top) const {
+  bottom = 0;
+  top = 1;
+  eng::CanvasGroup* group = contentCanvasGroup.get();
+  // A hidden HUD (the preview) covers nothing.
+  eng::Transform* content = group && group->alpha > 0 ? group->transform() : nullptr;
+  eng::Vec2 screen = eng::Engine::ScreenSize();
+  float height = screen.y;
+  if (!content || height <= 0) return;
+  float middle = screen.x / 2;
+  float low = 0, high = height;
+  for (int i = 0; i < content->childCount(); ++i) {
+    eng::Transform* child = content->GetChild(i);
+    eng::RectTransform* rt = child->gameObject()->rectTransform();
+    if (!rt || !child->gameObject()->activeInHierarchy()) continue;
+    eng::Rect r = rt->WorldRect();
+    if (r.w <= 0 || r.h <= 0) continue;
+    // Plates along the top edge, and what lies across the middle of the bottom edge (the strip,
+    // its counter); the round side buttons leave the picture beside them open.
+    if (rt->anchorMin.y >= 1 && rt->anchorMax.y >= 1) high = std::min(high, r.y);
+    else if (rt->anchorMax.y <= 0 && r.x <= middle && r.xMax() >= middle) low = std::max(low, r.yMax());
+  }
+  if (high <= low) return;
+  bottom = low / height;
+  top = high / height;
+}
+
 float UIGameController::GetTopScroll() const {
   eng::RectTransform* marker = topScrollPos.get();
   if (!marker) return -1e30f;

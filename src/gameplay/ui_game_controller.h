@@ -61,6 +61,10 @@ class UIGameController : public eng::Component {
   void OnGetMoreTimeButtonClicked();
   void OnCompletePieceButtonClicked();
   float GetTopScroll() const;
+  // The part of the screen a target can be seen clear of the HUD, as fractions of the screen
+  // height from the bottom: above the strip and its counter, below the top plates (title, timer,
+  // stars). (0, 1) when the HUD has no such elements.
+  void ClearBand(float& bottom, float& top) const;
   void SpawnWrongImage(eng::Vec3 position);
   void ShowNextOnWinButton();
   void OnNextOnWinButtonClicked();

@@ -206,3 +206,66 @@ TEST(GameplayCamera, InputIgnoredWhenLostOrPaused) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace gptest;
+
+// A target's sticker on screen, in pixels (y up).
+eng::Rect OnScreen(plv::ObjectTarget* target) {
+  eng::Rect b = target->sticker->bounds();
+  auto* cam = eng::Camera::main();
+  eng::Vec2 lo = cam->WorldToScreenPoint({b.x, b.y, 0}), hi = cam->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+struct FramingCase {
+  int width, height;
+  bool zoomedIn;  // the player has zoomed all the way in before the hint
+};
+std::string Name(const FramingCase& c) {
+  return std::to_string(c.width) + "x" + std::to_string(c.height) + (c.zoomedIn ? "ZoomedIn" : "");
+}
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << Name(c); }
+class HintFraming : public ::testing::TestWithParam<FramingCase> {};
+
+// The hint's camera move shows its target whole between the HUD's top plates and the strip,
+// the targets along the picture's top edge (the sun of level 1's second layer) too.
+TEST_P(HintFraming, KeepsEveryTargetOfLevelOneClearOfTheHud) {
+  SceneOptions o;
+  o.width = GetParam().width;
+  o.height = GetParam().height;
+  GameplayWorld w(o);
+  w.StepSeconds(1);
+  float bottom = 0, top = 1;
+  w.hud()->ClearBand(bottom, top);
+  ASSERT_GT(bottom, 0.05f) << "the strip";
+  ASSERT_LT(top, 0.95f) << "the top plates";
+  float low = bottom * o.height, high = top * o.height;
+  auto targets = w.level()->AllTargets();
+  ASSERT_FALSE(targets.empty());
+  for (plv::ObjectTarget* target : targets) {
+    SCOPED_TRACE(target->gameObject()->name);
+    if (GetParam().zoomedIn) {
+      w.camera()->_camera->orthographicSize = w.camera()->minZoom;
+      w.camera()->SetClampPos();
+    }
+    w.camera()->MoveTo(target->transform()->position());
+    w.StepSeconds(1.5);
+    eng::Rect r = OnScreen(target);
+    EXPECT_GE(r.y, low - 1);
+    EXPECT_LE(r.yMax(), high + 1);
+    if (r.w <= o.width) {  // the ground is wider than the view at the hint's zoom
+      EXPECT_GE(r.x, -1);
+      EXPECT_LE(r.xMax(), o.width + 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HintFraming,
+                         ::testing::Values(FramingCase{1080, 1920, false}, FramingCase{1080, 2400, false},
+                                           FramingCase{320, 480, false}, FramingCase{1080, 1920, true},
+                                           FramingCase{1080, 2400, true}, FramingCase{320, 480, true}),
+                         [](const auto& info) { return Name(info.param); });
+
+}  // namespace
