@@ -10,6 +10,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -226,7 +227,33 @@ const std::vector<int>& Chain(const std::string& face, const std::string& langua
   return s.chains[key] = std::move(chain);
 }
 
-const std::vector<int>& Chain(const TextRequest& r) { return Chain(r.face, r.language.empty() ? S().language : r.language, r.bold || r.face == "display"); }
+// Numbers and signs alone ("12", "02:00", "+1", "50%"): the same faces in every language, so a
+// level number or a timer has one size whatever language is chosen (an Arabic or Thai face's
+// own Latin digits are drawn smaller than the Latin face's).
+bool LanguageNeutral(const std::string& utf8) {
+  if (utf8.empty()) return false;
+  for (unsigned char c : utf8)
+    if (c >= 0x80 || std::isalpha(c)) return false;
+  return true;
+}
+
+const std::string& RequestLanguage(const TextRequest& r) { return r.language.empty() ? S().language : r.language; }
+
+const std::vector<int>& Chain(const TextRequest& r) {
+  static const std::string neutral;
+  const std::string& language = LanguageNeutral(r.text) ? neutral : RequestLanguage(r);
+  return Chain(r.face, language, r.bold || r.face == "display");
+}
+
+// The language's locale for ICU's line and word rules (its dictionaries: Japanese, Chinese,
+// Korean, Thai words).
+const char* BreakLocale(const std::string& language) {
+  if (language == "Japanese") return "ja";
+  if (language == "Korean") return "ko";
+  if (language == "Chinese") return "zh";
+  if (language == "Thai") return "th";
+  return "";
+}
 
 TTF_Font* Font(int face, int pixels, bool bold, int outline) {
   State& s = S();
@@ -495,10 +522,30 @@ class Shaper {
       }
       u16ToCp.push_back(n);
       UErrorCode err = U_ZERO_ERROR;
-      UBreakIterator* bi = ubrk_open(UBRK_LINE, "", u16.data(), static_cast<int32_t>(u16.size()), &err);
+      UBreakIterator* bi =
+          ubrk_open(UBRK_LINE, BreakLocale(RequestLanguage(req)), u16.data(), static_cast<int32_t>(u16.size()), &err);
+      if (U_FAILURE(err) || !bi) {
+        // A locale this ICU lacks: the default rules still break between words.
+        if (bi) ubrk_close(bi);
+        err = U_ZERO_ERROR;
+        bi = ubrk_open(UBRK_LINE, "", u16.data(), static_cast<int32_t>(u16.size()), &err);
+      }
       if (U_SUCCESS(err) && bi) {
+        // A line may break only where a word ends: ICU's line rules alone allow a break
+        // between any two kana (プライバシーポ|リシー); its word rules know Japanese, Korean
+        // and Thai words from their dictionaries.
+        std::vector<char> wordEdge(u16.size() + 1, 0);
+        UErrorCode werr = U_ZERO_ERROR;
+        const char* locale = BreakLocale(RequestLanguage(req));
+        UBreakIterator* words = ubrk_open(UBRK_WORD, locale, u16.data(), static_cast<int32_t>(u16.size()), &werr);
+        if (U_SUCCESS(werr) && words) {
+          for (int32_t b = ubrk_first(words); b != UBRK_DONE; b = ubrk_next(words)) wordEdge[b] = 1;
+        } else {
+          std::fill(wordEdge.begin(), wordEdge.end(), 1);
+        }
+        if (words) ubrk_close(words);
         for (int32_t b = ubrk_first(bi); b != UBRK_DONE; b = ubrk_next(bi))
-          if (b > 0) p.breaks.push_back(u16ToCp[b]);
+          if (b > 0 && wordEdge[b]) p.breaks.push_back(u16ToCp[b]);
         ubrk_close(bi);
       }
     }
@@ -587,6 +634,7 @@ class Shaper {
       EmitLine(p, 0, n, layout);
       return;
     }
+    std::vector<int> ends;  // where each line ends, greedily filled
     int start = 0;
     int candidate = -1;
     for (int b : p.breaks) {
@@ -595,11 +643,49 @@ class Shaper {
         candidate = b;
         continue;
       }
-      EmitLine(p, start, candidate, layout);
+      ends.push_back(candidate);
       start = candidate;
       candidate = b;  // the segment alone: accepted even when it overflows
     }
-    if (start < n) EmitLine(p, start, n, layout);
+    if (start < n) ends.push_back(n);
+    if (ends.size() == 2 || ends.size() == 3) Balance(p, ends);
+    start = 0;
+    for (int e : ends) {
+      EmitLine(p, start, e, layout);
+      start = e;
+    }
+  }
+
+  // A caption or title of two or three lines: the same number of lines, with the breaks that
+  // make the longest line shortest, so the lines come out even ("Privacy / Policy") instead of
+  // a full line and a lone word.
+  void Balance(const Paragraph& p, std::vector<int>& ends) {
+    const int n = static_cast<int>(p.cps.size());
+    std::vector<int> cuts;
+    for (int b : p.breaks)
+      if (b > 0 && b < n) cuts.push_back(b);
+    if (cuts.size() > 40) return;  // a long text: filled lines read fine
+    auto width = [&](int a, int b) { return Width(p, a, b); };
+    int greedyMax = 0;
+    for (size_t i = 0, a = 0; i < ends.size(); a = ends[i], ++i) greedyMax = std::max(greedyMax, width(static_cast<int>(a), ends[i]));
+    std::vector<int> best = ends;
+    int bestMax = greedyMax;
+    if (ends.size() == 2) {
+      for (int c : cuts) {
+        int m = std::max(width(0, c), width(c, n));
+        if (m < bestMax) bestMax = m, best = {c, n};
+      }
+    } else {
+      for (size_t i = 0; i < cuts.size(); ++i) {
+        int first = width(0, cuts[i]);
+        if (first >= bestMax) break;
+        for (size_t j = i + 1; j < cuts.size(); ++j) {
+          int m = std::max({first, width(cuts[i], cuts[j]), width(cuts[j], n)});
+          if (m < bestMax) bestMax = m, best = {cuts[i], cuts[j], n};
+        }
+      }
+    }
+    ends = best;
   }
 };
 
@@ -722,6 +808,21 @@ std::shared_ptr<const ShapedText> Shape(const TextRequest& request) {
   }
   s.cache[key] = result;
   return result;
+}
+
+std::vector<std::string> Lines(const TextRequest& request) {
+  Shaper shaper(request);
+  Layout layout = shaper.Run();
+  std::vector<std::string> out;
+  for (const Line& line : layout.lines) {
+    std::vector<const Item*> items;
+    for (const Item& it : line.items) items.push_back(&it);
+    std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->start < b->start; });
+    std::string text;
+    for (const Item* it : items) text += it->utf8;
+    out.push_back(std::move(text));
+  }
+  return out;
 }
 
 std::vector<uint32_t> MissingGlyphs(const std::string& utf8, const std::string& face) {

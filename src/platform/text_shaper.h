@@ -40,6 +40,8 @@ std::shared_ptr<const ShapedText> Shape(const TextRequest& request);
 Vec2 Measure(const TextRequest& request);
 // Code points of `utf8` that no font of the chain provides (for tests and log lines).
 std::vector<uint32_t> MissingGlyphs(const std::string& utf8, const std::string& face = "body");
+// The lines the text is broken into, each in reading order (tests and log lines).
+std::vector<std::string> Lines(const TextRequest& request);
 // The font files of the chain in use, in fallback order.
 std::vector<std::string> ChainFiles(const std::string& face = "body");
 // How many texts have been rendered to a texture so far (tests: the cache works).

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/text_shaper.h"
@@ -70,6 +73,57 @@ TEST_P(TextShapingTest, ShapesWithEveryGlyphFound) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextShapingTest, ::testing::ValuesIn(kSamples),
                          [](const auto& info) { return std::string(info.param.language); });
+
+// Captions broken in two the way each language's readers expect: only between words (the
+// dictionaries of Japanese, Korean and Thai know where they end), with even lines.
+struct BreakCase {
+  const char* name;
+  const char* language;
+  const char* text;
+  float share;  // the wrap width as a share of the unbroken width
+  std::vector<std::string> lines;
+};
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
+class LineBreakTest : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreakTest, BreaksBetweenWordsIntoEvenLines) {
+  const BreakCase& c = GetParam();
+  TextRequest req;
+  req.text = c.text;
+  req.pixelSize = 40;
+  req.language = c.language;
+  const float full = TextShaper::Measure(req).x;
+  req.wrapWidth = static_cast<int>(full * c.share);
+  EXPECT_EQ(TextShaper::Lines(req), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, LineBreakTest,
+    ::testing::Values(BreakCase{"JapaneseKatakanaWords", "Japanese", "プライバシーポリシー", 0.75f, {"プライバシー", "ポリシー"}},
+                      BreakCase{"KoreanWords", "Korean", "계속 플레이하기", 0.8f, {"계속", "플레이하기"}},
+                      BreakCase{"ThaiEvenLines", "Thai", "นโยบายความเป็นส่วนตัว", 0.7f, {"นโยบายความ", "เป็นส่วนตัว"}},
+                      BreakCase{"EnglishEvenLines", "English", "Keep playing the level now", 0.85f,
+                                {"Keep playing", "the level now"}},
+                      BreakCase{"EnglishOneWordALine", "English", "Privacy Policy", 0.9f, {"Privacy", "Policy"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers look the same in every language: an Arabic or Thai face's own digits are smaller.
+TEST(TextShaperTest, DigitsHaveOneSizeInEveryLanguage) {
+  for (const char* face : {"body", "display"}) {
+    TextRequest english;
+    english.text = "12";
+    english.face = face;
+    english.pixelSize = 44;
+    english.language = "English";
+    for (const char* language : {"Arabic", "Thai", "Japanese", "Russian"}) {
+      TextRequest other = english;
+      other.language = language;
+      EXPECT_EQ(TextShaper::Measure(other).x, TextShaper::Measure(english).x) << face << " " << language;
+      EXPECT_EQ(TextShaper::Measure(other).y, TextShaper::Measure(english).y) << face << " " << language;
+    }
+  }
+}
 
 TEST(TextShaperTest, RightToLeftRunsAreReorderedAndJoined) {
   // Joined Arabic is narrower than its letters shaped alone, and an embedded number keeps its
