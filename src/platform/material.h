@@ -32,6 +32,8 @@ class Material {
   std::string shader;
   std::map<std::string, float> floats;
   Vec2 mainTextureOffset;
+  // The picture a mesh renderer draws; UI images draw their own sprite and leave it alone.
+  std::shared_ptr<Texture> mainTexture;
 
   void SetFloat(const std::string& name, float value) { floats[name] = value; }
   // The property's value, or `fallback` when the material has none of that name.
