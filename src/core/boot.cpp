@@ -79,10 +79,13 @@ bool Boot(const BootOptions& options) {
 }
 
 void ShutdownGame() {
-  // A configuration fetch still running on its worker would otherwise finish into a game (and,
-  // in tests, a data dir) that is already gone.
-  if (auto* service = dynamic_cast<eng::sdk::RemoteConfigService*>(&eng::sdk::Sdks::RemoteConfig())) service->Join();
+  // The profile first: nothing the network does may delay or lose it.
   eng::Store::Get().Save();
+  // Then a configuration fetch still in flight is stopped, not waited for (a server that never
+  // answers would hold the quit for its whole time limit), and its worker joined, so it cannot
+  // finish into a game (and, in tests, a data dir) that is already gone.
+  if (auto* service = dynamic_cast<eng::sdk::RemoteConfigService*>(&eng::sdk::Sdks::RemoteConfig()))
+    service->CancelAndJoin();
   if (s_quitHook) {
     eng::Engine::RemoveHook(s_quitHook);
     s_quitHook = 0;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -67,14 +69,36 @@ struct SourceAnswer {
   bool ok = false;
   std::string body;
   std::string error;
+  bool canceled = false;
 };
 
-SourceAnswer FetchUrl(const std::string& url, double timeoutSeconds) {
+}  // namespace
+
+// Transfers in flight, so that a quit can stop them at once rather than wait out their time
+// limit: each runs on its own multi handle, which CancelAll wakes from its wait.
+struct TransferControl {
+  std::mutex mutex;
+  std::atomic<bool> canceling{false};
+  std::set<CURLM*> transfers;
+
+  void CancelAll() {
+    std::lock_guard lock(mutex);
+    canceling = true;
+    for (CURLM* multi : transfers) curl_multi_wakeup(multi);
+  }
+};
+
+namespace {
+
+SourceAnswer FetchUrl(const std::string& url, double timeoutSeconds, TransferControl& control) {
   SourceAnswer answer;
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   CURL* curl = curl_easy_init();
-  if (!curl) {
+  CURLM* multi = curl_multi_init();
+  if (!curl || !multi) {
+    if (curl) curl_easy_cleanup(curl);
+    if (multi) curl_multi_cleanup(multi);
     answer.error = "the HTTP client could not start";
     return answer;
   }
@@ -89,11 +113,44 @@ SourceAnswer FetchUrl(const std::string& url, double timeoutSeconds) {
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
-  CURLcode code = curl_easy_perform(curl);
+  curl_multi_add_handle(multi, curl);
+  {
+    std::lock_guard lock(control.mutex);
+    if (control.canceling) answer.canceled = true;
+    else control.transfers.insert(multi);
+  }
+  CURLcode code = CURLE_OK;
+  bool finished = false;
+  while (!answer.canceled && !finished) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE) {
+        code = message->data.result;
+        finished = true;
+      }
+    }
+    if (finished) break;
+    // Sleeps until the transfer can go on or CancelAll wakes it; the time limit is curl's.
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    if (control.canceling) answer.canceled = true;
+  }
+  {
+    std::lock_guard lock(control.mutex);
+    control.transfers.erase(multi);
+  }
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_multi_remove_handle(multi, curl);
   curl_easy_cleanup(curl);
-  if (code != CURLE_OK) {
+  curl_multi_cleanup(multi);
+  if (answer.canceled) {
+    answer.error = "the fetch was stopped";
+  } else if (code != CURLE_OK) {
     answer.error = std::string("the request failed: ") + curl_easy_strerror(code);
   } else if (status != 200) {
     answer.error = "the server answered HTTP " + std::to_string(status);
@@ -111,12 +168,12 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return buffer.str();
 }
 
-SourceAnswer FetchSource(const nlohmann::json& settings) {
+SourceAnswer FetchSource(const nlohmann::json& settings, TransferControl& control) {
   std::string url = SettingText(settings, "url", "");
   if (!url.empty()) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
       return {false, "", "the configured address is not an http or https URL"};
-    return FetchUrl(url, SettingNumber(settings, "timeoutSeconds", 5));
+    return FetchUrl(url, SettingNumber(settings, "timeoutSeconds", 5), control);
   }
   std::string file = SettingText(settings, "file", "");
   std::optional<std::string> text;
@@ -142,6 +199,7 @@ struct RemoteConfigService::State {
   std::optional<WallClock::time_point> lastSourceFetch;  // of the values held in `fetched`
   std::deque<WallClock::time_point> attempts;            // fetches that reached the source
   std::vector<std::thread> workers;
+  TransferControl control;
 
   void Persist() {
     nlohmann::json values = nlohmann::json::object();
@@ -165,7 +223,13 @@ RemoteConfigService::RemoteConfigService() : state(std::make_shared<State>()) {
   }
 }
 
-RemoteConfigService::~RemoteConfigService() { Join(); }
+RemoteConfigService::~RemoteConfigService() { CancelAndJoin(); }
+
+void RemoteConfigService::CancelAndJoin() {
+  state->control.CancelAll();
+  Join();
+  state->control.canceling = false;
+}
 
 void RemoteConfigService::Join() {
   // A worker may start another (fetch-and-activate fetches first): join until none is left.
@@ -217,7 +281,18 @@ void RemoteConfigService::Fetch(double cacheExpirationSeconds, std::function<voi
       if (done) done(TaskOutcome::Faulted, "fetch throttled");
       return;
     }
-    SourceAnswer answer = FetchSource(settings);
+    SourceAnswer answer = s->control.canceling ? SourceAnswer{false, "", "the fetch was stopped", true}
+                                               : FetchSource(settings, s->control);
+    if (answer.canceled) {
+      // Stopped by a quit: nothing was learnt, so the fetch information stays as it was.
+      {
+        std::lock_guard lock(s->mutex);
+        if (s->info.lastFetchStatus == LastFetchStatus::Pending) s->info.lastFetchStatus = LastFetchStatus::Failure;
+      }
+      Log::Info("RemoteConfig: the fetch was stopped");
+      if (done) done(TaskOutcome::Canceled, answer.error);
+      return;
+    }
     std::string error = answer.error;
     std::optional<ConfigValues> values;
     if (answer.ok) values = ParseConfigJson(answer.body, error);

@@ -10,6 +10,8 @@
 // other values are kept as their JSON text). More than "maxFetchesPerHour" (default 5) fetches
 // that reach the source in an hour are throttled.
 //
+// A quit stops transfers in flight (CancelAndJoin) rather than wait out their time limit.
+//
 // Task continuations (`done`) run on a worker thread, as the real SDK's do; callers hand their
 // main-thread work over themselves.
 #pragma once
@@ -66,14 +68,19 @@ class RemoteConfigService : public IRemoteConfigSdk {
   FetchInfo Info() const override;
   std::vector<std::string> Keys() const override;
   std::optional<std::string> Value(const std::string& key) const override;
-  // Waits for the worker threads started so far (tests, shutdown).
+  // Waits for the worker threads started so far (tests).
   void Join();
+  // Stops every transfer in flight at once (its fetch ends as canceled; a fetch asked for
+  // meanwhile ends so too) and waits for the workers, which then end promptly: quitting never
+  // waits for the network. Fetches asked for afterwards run as usual.
+  void CancelAndJoin();
 
   struct State;
 
  private:
   std::shared_ptr<State> state;
 };
+
 
 // The scriptable twin: fetches wait for the test; activation answers at once on the caller's
 // thread, which the test stands in for a worker.
