@@ -125,8 +125,12 @@ TEST(StalledFetch, QuitSavesTheProfileFirstThenStopsTheFetch) {
   auto game = std::make_unique<test::GameDriver>(options);
   ASSERT_TRUE(game->Booted());
   // The start-up chain sends its fetches at the first online tick; both hang.
-  game->WaitUntil([&] { return server.HungRequests() >= 2; }, 600, "the game's fetches to reach the server");
-  ASSERT_GE(server.HungRequests(), 2);
+  // Frames go on while the workers connect (in real time, however busy the machine is).
+  for (int i = 0; i < 2000 && server.HungRequests() < 2; ++i) {
+    game->StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_GE(server.HungRequests(), 2) << "the game's fetches did not reach the server";
 
   // A change not saved yet, and one more fetch whose end looks at the profile on disk.
   eng::Store::Get().SetInt("UNSAVED_AT_QUIT", 5);
