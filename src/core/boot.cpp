@@ -15,6 +15,7 @@
 #include "platform/scene.h"
 #include "platform/sdk/remote_config.h"
 #include "platform/sdk/sdks.h"
+#include "platform/sdk/settings.h"
 #include "platform/store.h"
 
 namespace plv {
@@ -39,6 +40,8 @@ bool Boot(const BootOptions& options) {
     return false;
   }
   eng::OS::SetDataDir(dataDir);
+  // The stand-ins' settings may sit in this data dir (a relaunch in tests may change it).
+  eng::sdk::ReloadSettings();
   eng::OS::SetDeviceLanguage(options.language);
   LocalizeService::SetRawDeviceLanguage(options.language);
   if (options.hasSeed) eng::Random::Seed(options.seed);

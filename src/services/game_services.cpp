@@ -20,6 +20,7 @@ struct ConsentRequest {
   int id = 0;
   bool answered = false;
   bool formOnScreen = false;
+  bool waitingForReachability = false;
   std::function<void(bool)> callback;
 };
 ConsentRequest& Request() {
@@ -43,11 +44,39 @@ void OrvaneUMP::SetIsChooseCMP(bool value) {
   eng::Store::Get().Save();
 }
 
+namespace {
+// The consent decision needs the device's reachability: while it has not answered yet, look
+// again next frame (the time limit of the request still runs).
+void DecideWhenReachabilityIsKnown(int id) {
+  auto& r = Request();
+  if (r.id != id || r.answered) return;
+  switch (GameServices::InternetState()) {
+    case eng::sdk::Reach::Unknown:
+      r.waitingForReachability = true;
+      eng::sdk::Later(0, [id] { DecideWhenReachabilityIsKnown(id); });
+      return;
+    case eng::sdk::Reach::NotReachable:
+      // Nothing can be asked offline, so nothing may be assumed either; the next start asks.
+      r.waitingForReachability = false;
+      Answer(id, false);
+      return;
+    case eng::sdk::Reach::Reachable:
+      r.waitingForReachability = false;
+      eng::sdk::Sdks::Consent().RequestInfoUpdate(false, [id](std::optional<eng::sdk::ConsentError> error) {
+        if (Request().id != id || Request().answered) return;
+        OrvaneUMP::OnConsentInfoUpdated(std::move(error));
+      });
+      return;
+  }
+}
+}  // namespace
+
 void OrvaneUMP::ShowConsentForm(std::function<void(bool)> onConsentValidated) {
   auto& r = Request();
   int id = ++r.id;
   r.answered = false;
   r.formOnScreen = false;
+  r.waitingForReachability = false;
   r.callback = std::move(onConsentValidated);
   auto& sdk = eng::sdk::Sdks::Consent();
   if (IsChooseCMP()) {
@@ -55,21 +84,16 @@ void OrvaneUMP::ShowConsentForm(std::function<void(bool)> onConsentValidated) {
     Answer(id, sdk.ConsentGiven());
     return;
   }
-  if (!GameServices::IntenetAvaiable()) {
-    // Nothing can be asked offline, so nothing may be assumed either; the next start asks.
-    Answer(id, false);
-    return;
-  }
   eng::sdk::Later(kTimeLimitSeconds, [id] {
     auto& req = Request();
     if (req.id != id || req.answered || req.formOnScreen) return;
-    eng::Log::Error("MerlowUMP > OnConsentInfoUpdated === Error: the consent service did not answer in time");
+    if (req.waitingForReachability)
+      eng::Log::Error("MerlowUMP > the device's reachability did not answer in time; nothing is asked offline");
+    else
+      eng::Log::Error("MerlowUMP > OnConsentInfoUpdated === Error: the consent service did not answer in time");
     Answer(id, false);
   });
-  sdk.RequestInfoUpdate(false, [id](std::optional<eng::sdk::ConsentError> error) {
-    if (Request().id != id || Request().answered) return;
-    OnConsentInfoUpdated(std::move(error));
-  });
+  DecideWhenReachabilityIsKnown(id);
 }
 
 void OrvaneUMP::OnConsentInfoUpdated(std::optional<eng::sdk::ConsentError> consentError) {
@@ -134,6 +158,8 @@ Stream<bool>& GameServices::FetchFirebaseSubject() {
 
 bool GameServices::IntenetAvaiable() { return eng::sdk::Sdks::Reachability().Reachable(); }
 
+eng::sdk::Reach GameServices::InternetState() { return eng::sdk::Sdks::Reachability().State(); }
+
 void GameServices::Stop() {
   if (hook) eng::Engine::RemoveHook(hook);
   hook = 0;
@@ -145,6 +171,7 @@ void GameServices::Init() {
   InternetSubject().Reset();
   FetchFirebaseSubject().Reset();
   lastReachable.reset();
+  InternetState();  // the first check starts now, before the first scene asks for it
   startTime = eng::Time::unscaledTime();
   watchNext = chainNext = startTime + 1;
   state = ChainState::Waiting;
@@ -160,8 +187,10 @@ void GameServices::Tick() {
   }
   if (now >= watchNext) {
     watchNext += 1;
-    bool reachable = IntenetAvaiable();
-    if (!lastReachable || *lastReachable != reachable) {
+    // Only answers are watched: "unknown" before the first check is none.
+    auto reach = InternetState();
+    bool reachable = reach == eng::sdk::Reach::Reachable;
+    if (reach != eng::sdk::Reach::Unknown && (!lastReachable || *lastReachable != reachable)) {
       lastReachable = reachable;
       InternetSubject().OnNext(reachable);
     }
@@ -176,7 +205,8 @@ void GameServices::Tick() {
   if (state != ChainState::Waiting || now < chainNext) return;
   chainNext += 1;
   // The handler is a component of the first scene: the chain starts once it exists.
-  if (!IntenetAvaiable() || !RemoteConfigHandler::Instance()) return;
+  // The chain starts at a tick that finds the device reachable, not one that does not know yet.
+  if (InternetState() != eng::sdk::Reach::Reachable || !RemoteConfigHandler::Instance()) return;
   state = ChainState::Checking;
   int gen = generation;
   CheckAndFixDependenciesAsync([this, gen](bool available) {

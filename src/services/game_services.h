@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/consent.h"
+#include "platform/sdk/reachability.h"
 
 namespace plv {
 
@@ -53,8 +54,9 @@ class OrvaneUMP {
  public:
   static constexpr const char* ON_OFF_CMP = "on_off_cmp_config";
   static constexpr const char* IS_CHOOSE_CMP = "is_choose_cmp";
-  // The consent service and its form get this long to answer (the player's time with the
-  // form on screen does not count); after it the answer is false.
+  // The device's first reachability answer, then the consent service and its form get this
+  // long (the player's time with the form on screen does not count); after it the answer is
+  // false. The decision waits for reachability: an unknown state is not taken for offline.
   static constexpr double kTimeLimitSeconds = 10;
 
   static bool IsChooseCMP();
@@ -75,7 +77,10 @@ class GameServices : public IService {
   static GameServices& Instance();  // the registered starter
   static Stream<bool>& InternetSubject();
   static Stream<bool>& FetchFirebaseSubject();
+  // Anything but a known "not reachable" (so also before the first answer).
   static bool IntenetAvaiable();
+  // The device's reachability, unknown until its first check has answered.
+  static eng::sdk::Reach InternetState();
 
   // Starts the watch and the chain (again, after a new boot in tests).
   void Init() override;

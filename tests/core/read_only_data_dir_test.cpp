@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "support/unprivileged.h"
+#include "support/child_process.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "platform/log.h"
-#include "support/unprivileged.h"
+#include "support/child_process.h"
 
 namespace eng {
 namespace {

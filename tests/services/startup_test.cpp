@@ -3,6 +3,8 @@
 // limit, a dependency failure, a fetch that never ends.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/use_profile.h"
 #include "platform/sdk/consent_form.h"
 #include "services/game_services.h"
@@ -95,6 +97,47 @@ TEST_F(ConsentForm, OnScreenIsNotCutByTheTimeLimit) {
   EXPECT_EQ(answers, std::vector<bool>{true});
 }
 
+// Before its first answer the device's reachability is unknown: the decision waits for the
+// answer (within the request's time limit) instead of taking it for offline or online.
+struct WaitCase {
+  const char* name;
+  std::optional<bool> later;  // the answer that comes after 2 s (none: it never comes)
+  bool asked;                 // the consent service is asked
+  std::optional<bool> answer;
+};
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
+class ConsentWaitsForReachability : public svctest::ServicesTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(ConsentWaitsForReachability, DecidesOnTheFirstAnswer) {
+  const WaitCase& c = GetParam();
+  eng::LogCapture log;
+  reach->known = false;
+  consent->status = ConsentStatus::NotRequired;
+  std::vector<bool> answers;
+  OrvaneUMP::ShowConsentForm([&](bool flag) { answers.push_back(flag); });
+  world->StepSeconds(2);
+  EXPECT_TRUE(answers.empty()) << "decided before reachability answered";
+  EXPECT_FALSE(consent->Waiting());
+  if (c.later) {
+    reach->reachable = *c.later;
+    reach->known = true;
+  }
+  world->StepFrames(2);
+  EXPECT_EQ(consent->Waiting(), c.asked);
+  if (consent->Waiting()) consent->Answer();
+  world->StepSeconds(9);  // past the time limit
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], *c.answer);
+  EXPECT_EQ(log.Contains("reachability did not answer in time"), !c.later);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConsentWaitsForReachability,
+                         ::testing::Values(WaitCase{"Online", true, true, true},
+                                           WaitCase{"Offline", false, false, false},
+                                           WaitCase{"NoAnswer", std::nullopt, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the start-up chain ----
 
 class StartupChain : public svctest::ServicesTest {
@@ -143,6 +186,17 @@ TEST_F(StartupChain, OnlineAfterTwentySecondsStartsThen) {
   world->StepSeconds(1.1);
   EXPECT_TRUE(analytics->pendingCheck);
   // The watch saw false, then true.
+  EXPECT_EQ(GameServices::InternetSubject().Last(), std::optional<bool>(true));
+}
+
+TEST_F(StartupChain, WaitsWhileReachabilityIsUnknown) {
+  reach->known = false;
+  world->StepSeconds(3.1);
+  EXPECT_FALSE(analytics->pendingCheck) << "started on an unknown reachability";
+  EXPECT_FALSE(GameServices::InternetSubject().Last().has_value()) << "unknown is not an answer to watch";
+  reach->known = true;
+  world->StepSeconds(1);
+  EXPECT_TRUE(analytics->pendingCheck);
   EXPECT_EQ(GameServices::InternetSubject().Last(), std::optional<bool>(true));
 }
 

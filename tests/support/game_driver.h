@@ -25,6 +25,9 @@ struct GameDriverOptions {
   std::string dataDir;               // empty: a fresh temporary folder, removed afterwards
   bool drawEveryFrame = false;       // true: draw each frame, as a window would
   int startLevel = 0;                // > 0: open this level id at start (as --level)
+  // false: the device is online through the reachability twin, whatever this machine's network
+  // is; true: the game's own check of the network (or of the configured server).
+  bool realReachability = false;
 };
 
 class GameDriver : public TestWorld {

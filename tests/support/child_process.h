@@ -1,6 +1,8 @@
-// Runs a piece of a test where folder and file modes hold. Root writes into a read-only folder
-// as if it were not, so a test of an unwritable data dir runs its body in a forked child that,
-// when the tests run as root, first drops to the unprivileged "nobody" ids.
+// Runs a piece of a test in a forked child set up as the test needs:
+// - RunUnprivileged: where folder and file modes hold. Root writes into a read-only folder as if
+//   it were not, so the child first drops to the unprivileged "nobody" ids when root.
+// - RunWithoutNetwork: in a network namespace of its own, where only a downed loopback exists
+//   (as `unshare -n`); it needs the right to make one (root, or user namespaces).
 //
 //   std::string why;
 //   auto out = test::RunUnprivileged([&] { return std::to_string(OpenSqliteStore(p)->GetInt("x")); }, why);
@@ -12,6 +14,7 @@
 // The folders it reads must be readable by everyone (MakeReadable).
 #pragma once
 #include <grp.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +26,11 @@
 
 namespace test {
 
-inline std::optional<std::string> RunUnprivileged(const std::function<std::string()>& body, std::string& why) {
+// Runs `body` in a forked child after `prepare` (which answers false when the child cannot be
+// set up; `why` then says so and nothing is answered).
+inline std::optional<std::string> RunInChild(const std::function<bool()>& prepare,
+                                             const std::function<std::string()>& body, std::string& why,
+                                             const std::string& whyNot) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) {
     why = "no pipe";
@@ -38,11 +45,7 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
   }
   if (child == 0) {
     close(pipeFds[0]);
-    if (geteuid() == 0) {
-      const gid_t nobody = 65534;
-      if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 || setresuid(nobody, nobody, nobody) != 0)
-        _exit(3);
-    }
+    if (!prepare()) _exit(3);
     std::string out = body();
     for (size_t done = 0; done < out.size();) {
       ssize_t n = write(pipeFds[1], out.data() + done, out.size() - done);
@@ -60,11 +63,27 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
   int status = 0;
   waitpid(child, &status, 0);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
-    why = "this machine does not let the tests drop root's privileges";
+    why = whyNot;
     return std::nullopt;
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed (status " + std::to_string(status) + ")\n" + out;
   return out;
+}
+
+inline std::optional<std::string> RunUnprivileged(const std::function<std::string()>& body, std::string& why) {
+  return RunInChild(
+      [] {
+        if (geteuid() != 0) return true;
+        const gid_t nobody = 65534;
+        return setgroups(0, nullptr) == 0 && setresgid(nobody, nobody, nobody) == 0 &&
+               setresuid(nobody, nobody, nobody) == 0;
+      },
+      body, why, "this machine does not let the tests drop root's privileges");
+}
+
+inline std::optional<std::string> RunWithoutNetwork(const std::function<std::string()>& body, std::string& why) {
+  return RunInChild([] { return unshare(CLONE_NEWNET) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0; }, body, why,
+                    "this machine does not let the tests make a network namespace");
 }
 
 // Lets everyone read (and enter) `dir` and what is in it, so the unprivileged child can.
