@@ -1,5 +1,6 @@
 #include "core/application_start.h"
 
+#include "core/config.h"
 #include "core/localize_service.h"
 #include "core/message_router.h"
 #include "core/services_bridge.h"
@@ -17,6 +18,8 @@ bool s_handlers = false;
 void OnStartBeforeSceneLoad() {
   if (s_ran) return;  // once per process
   s_ran = true;
+  // Said now, while the log is still on: a maintainer sees it in every start's log.
+  Config::LogMissingLinks();
   RegisterSceneEvent();
   RegisterServices();
 }

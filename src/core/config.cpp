@@ -1,6 +1,7 @@
 #include "core/config.h"
 
 #include "core/build_settings.h"
+#include "platform/log.h"
 #include "platform/store.h"
 
 namespace plv {
@@ -32,6 +33,27 @@ int Config::VersionFirstInstall() {
   if (stored != 0) return stored;
   store.SetInt("VERSION_FIRST_INSTALL", versionCode);
   return versionCode;
+}
+
+bool Config::IsLinkSet(const std::string& url) { return !url.empty() && url.back() != '='; }
+
+std::string Config::MissingLinksLine(const std::string& policy, const std::string& term, const std::string& rate) {
+  std::string missing;
+  auto note = [&missing](const std::string& url, const char* what) {
+    if (IsLinkSet(url)) return;
+    missing += (missing.empty() ? "" : ", ") + std::string(what);
+  };
+  note(policy, "privacy policy (LINK_POLICY)");
+  note(term, "terms of use (LINK_TERM)");
+  note(rate, "store page (PACKAGE_NAME)");
+  if (missing.empty()) return "";
+  return "Config: links not set in this build: " + missing +
+         "; their buttons do nothing. Set them in build-settings.local or as PLIVANE_<NAME> (see README)";
+}
+
+void Config::LogMissingLinks() {
+  std::string line = MissingLinksLine(LinkPolicy, LinkTerm, OPEN_LINK_RATE);
+  if (!line.empty()) eng::Log::Warning(line);
 }
 
 }  // namespace plv

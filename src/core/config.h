@@ -30,6 +30,15 @@ struct Config {
   static const std::string ADJUST_APP_TOKEN;
 
   static int VersionCodeAll() { return versionCode / 100; }
+  // Whether a link of the build leads anywhere: not empty, and not a store link whose
+  // application id is missing ("market://details?id=").
+  static bool IsLinkSet(const std::string& url);
+  // The one start-up line naming the links that are not set (privacy policy, terms of use,
+  // store page) with the settings that set them; "" when every link is set.
+  static std::string MissingLinksLine(const std::string& policy, const std::string& term, const std::string& rate);
+  // Logs MissingLinksLine of this build's links, if any. The start-up hook calls it once,
+  // while the log is still on (it goes off once the advertisement SDKs start).
+  static void LogMissingLinks();
   // The version the player first installed: stored at the first read (not saved by itself).
   static int VersionFirstInstall();
 };

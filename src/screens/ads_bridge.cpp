@@ -1,5 +1,6 @@
 #include "screens/ads_bridge.h"
 
+#include "core/config.h"
 #include "core/game_config.h"
 #include "core/use_profile.h"
 #include "platform/log.h"
@@ -50,7 +51,7 @@ void RequestRewarded(const std::string& placement, std::function<void()> actionR
 }  // namespace ScreensAds
 
 bool OpenGameLink(const std::string& url, const std::string& what) {
-  if (url.empty() || url.back() == '=') {
+  if (!Config::IsLinkSet(url)) {
     eng::Log::Warning("Links: the " + what + " link is not set in this build");
     return false;
   }

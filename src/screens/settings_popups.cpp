@@ -63,6 +63,10 @@ void SettingPopUp::Awake() {
   Wire(languageButton, this, &SettingPopUp::OnLanguageButtonClick);
   Wire(closeButton, this, &SettingPopUp::OnCloseButtonClick);
   if (auto* b = cheatButton.get()) b->gameObject()->SetActive(false);
+  // A link this build does not have shows its button greyed out rather than one that does
+  // nothing when tapped.
+  if (auto* b = privacyButton.get()) b->interactable = Config::IsLinkSet(Config::LinkPolicy);
+  if (auto* b = termsButton.get()) b->interactable = Config::IsLinkSet(Config::LinkTerm);
 }
 
 std::string SettingPopUp::CurrentLanguageName() {

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/application_start.h"
 #include "core/config.h"
 #include "core/event_dispatcher.h"
 #include "core/use_profile.h"
+#include "platform/log.h"
 #include "core_fixture.h"
 #include "platform/store.h"
 #include "support/test_world.h"
@@ -179,6 +181,48 @@ TEST(ConfigRecord, VersionFirstInstallIsStoredOnceWithoutSaving) {
   EXPECT_EQ(plv::Config::VersionFirstInstall(), 2024010101);
   EXPECT_EQ(plv::Config::VersionCodeAll(), 20250731);
   EXPECT_EQ(plv::Config::OPEN_LINK_RATE.rfind("market://details?id=", 0), 0u);
+}
+
+TEST(ConfigRecord, MissingLinksAreNamedInOneLine) {
+  struct Case {
+    const char *policy, *term, *rate;
+    std::vector<std::string> named;  // what the line names; empty: no line
+  } cases[] = {
+      {"https://example.org/privacy", "https://example.org/terms", "market://details?id=org.example.game", {}},
+      {"", "", "market://details?id=", {"privacy policy (LINK_POLICY)", "terms of use (LINK_TERM)", "store page (PACKAGE_NAME)"}},
+      {"https://example.org/privacy", "", "market://details?id=org.example.game", {"terms of use (LINK_TERM)"}},
+      {"", "https://example.org/terms", "market://details?id=x", {"privacy policy (LINK_POLICY)"}},
+  };
+  for (const auto& c : cases) {
+    std::string line = plv::Config::MissingLinksLine(c.policy, c.term, c.rate);
+    EXPECT_EQ(line.empty(), c.named.empty()) << line;
+    for (const auto& name : c.named) EXPECT_NE(line.find(name), std::string::npos) << line;
+    if (!c.named.empty()) {
+      EXPECT_NE(line.find("build-settings.local"), std::string::npos) << "says where to set them";
+    }
+  }
+  EXPECT_FALSE(plv::Config::IsLinkSet(""));
+  EXPECT_FALSE(plv::Config::IsLinkSet("market://details?id="));
+  EXPECT_TRUE(plv::Config::IsLinkSet("https://example.org/privacy"));
+}
+
+// The start-up hook says it once, before any scene (the log is still on then).
+TEST(ConfigRecord, StartUpLogsThisBuildsMissingLinksOnce) {
+  std::string expected =
+      plv::Config::MissingLinksLine(plv::Config::LinkPolicy, plv::Config::LinkTerm, plv::Config::OPEN_LINK_RATE);
+  test::TestWorld world;
+  eng::Store::Install(eng::CreateMemoryStore());
+  plv::ApplicationStart::ResetForTests();
+  eng::LogCapture log;
+  plv::ApplicationStart::OnStartBeforeSceneLoad();
+  plv::ApplicationStart::OnStartBeforeSceneLoad();
+  int lines = 0;
+  for (const auto& l : log.Lines()) lines += l.find("links not set in this build") != std::string::npos;
+  EXPECT_EQ(lines, expected.empty() ? 0 : 1);
+  if (!expected.empty()) {
+    EXPECT_TRUE(log.Contains(expected));
+  }
+  plv::ApplicationStart::ResetForTests();
 }
 
 }  // namespace

@@ -316,6 +316,9 @@ TEST(SettingsPopUp, SwitchesAndLinks) {
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(log.Contains("privacy policy link is not set"));
   }
+  // ... and shows those buttons greyed out.
+  EXPECT_EQ(settings->privacyButton->interactable, Config::IsLinkSet(Config::LinkPolicy));
+  EXPECT_EQ(settings->termsButton->interactable, Config::IsLinkSet(Config::LinkTerm));
   eng::OS::SetUrlOpener(nullptr);
 }
 
