@@ -10,6 +10,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/material.h"
 #include "platform/render.h"
 #include "platform/text_shaper.h"
 #include "platform/ui.h"
@@ -129,5 +130,34 @@ void BM_UiTextNew(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UiTextNew)->Unit(benchmark::kMicrosecond);
+
+// One earning button (a 520x160 sliced picture at full 1080x1920 scale) drawn by the software
+// renderer: plain (arg 0, as between sweeps) and with the shine band over its middle (arg 1).
+void BM_UiButtonShine(benchmark::State& state) {
+  Log::SetEnabled(false);
+  EngineOptions options;
+  options.headless = true;
+  options.width = 1080;
+  options.height = 1920;
+  Engine::Init(options);
+  GameObject* canvasObject = GameObject::Create("Canvas", nullptr, true);
+  canvasObject->AddComponent<Canvas>()->UpdateRootRect();
+  GameObject* o = GameObject::Create("Button", canvasObject->transform(), true);
+  o->rectTransform()->sizeDelta = {520, 160};
+  auto* image = o->AddComponent<Image>();
+  auto panel = Sprite::FromTexture(Picture(420, 150, 250, 190, 60));
+  for (float& b : panel->border) b = 70;
+  image->sprite = panel;
+  image->type = Image::Type::Sliced;
+  if (state.range(0)) {
+    image->material = std::make_shared<Material>();
+    image->material->shader = "UI/Shine";
+    image->material->SetFloat("_ShineLocation", 0.5f);
+  }
+  Renderer& renderer = *Engine::GetRenderer();
+  for (auto _ : state) image->DrawUI(renderer, 1);
+  Engine::Shutdown();
+}
+BENCHMARK(BM_UiButtonShine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
