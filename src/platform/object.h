@@ -88,6 +88,19 @@ class Ref {
   T* raw = nullptr;
 };
 
+// A callback bound to a component: it calls `f` with the component (a member function, or a
+// callable taking the component first, then the callback's own arguments) while the component
+// lives, and does nothing once it is destroyed. The one way to hand a member to an event, a
+// delayed call or an SDK callback:
+//   button->onClick.AddListener(eng::Bind(this, &PausePopUp::OnClose));
+//   e.loaded = eng::Bind(this, [](AdsController& c, const std::string& unit) { c.OnLoaded(unit); });
+template <class C, class F>
+auto Bind(C* self, F f) {
+  return [ref = Ref<C>(self), f = std::move(f)](auto&&... args) {
+    if (C* c = ref.get()) std::invoke(f, *c, std::forward<decltype(args)>(args)...);
+  };
+}
+
 // Base of all components. Hooks are called by the engine:
 //   Awake     once, when the object is first active in the hierarchy (at creation if active)
 //   OnEnable  every time the component becomes enabled and active in the hierarchy

@@ -20,7 +20,7 @@ namespace {
 
 class Bus : public ::testing::Test {
  protected:
-  test::TestWorld world{NoRender()};
+  test::TestWorld world{test::Quiet()};
   void SwitchScene(const std::string& name) {
     eng::SceneManager::RegisterScene(name, [] {});
     eng::SceneManager::LoadScene(name);

@@ -154,7 +154,7 @@ TEST(StringMethod, TextInsideParentheses) {
 
 class TimedRoutines : public ::testing::Test {
  protected:
-  test::TestWorld world{NoRender()};
+  test::TestWorld world{test::Quiet()};
   eng::Component* Host() {
     auto* o = eng::GameObject::Create("RoutineHost");
     return o->AddComponent<eng::Component>();

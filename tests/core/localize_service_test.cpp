@@ -122,7 +122,7 @@ TEST_F(Language, CaseFollowsTheCurrentLanguage) {
 
 class Widgets : public ::testing::Test {
  protected:
-  test::TestWorld world{NoRender()};
+  test::TestWorld world{test::Quiet()};
   void SetUp() override {
     L::Clear();
     L::LoadCsv("Keys,English,French\ns_level,Level,Niveau\nmixed,HELLO world,BONJOUR le monde\n");

@@ -50,7 +50,7 @@ struct KeyCase {
 class ProfileKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(ProfileKeys, WritesItsKeyAndSavesAsSpecified) {
-  test::TestWorld world{NoRender()};  // the hint setter posts on the scene's bus
+  test::TestWorld world{test::Quiet()};  // the hint setter posts on the scene's bus
   auto& s = coretest::InstallCountingStore();
   const auto& c = GetParam();
   c.write();
@@ -122,7 +122,7 @@ TEST(UseProfileLevels, UnsavedStatusIsLostWithoutASaveAndKeptAfterOne) {
 }
 
 TEST(UseProfileHints, ListenersSeeTheSavedCount) {
-  test::TestWorld world{NoRender()};
+  test::TestWorld world{test::Quiet()};
   auto& s = coretest::InstallCountingStore();
   int seen = -1, savesSeen = -1;
   auto cb = plv::MakeListener([&](const std::any& param) {

@@ -11,12 +11,6 @@
 
 namespace {
 
-test::TestWorldOptions Quiet() {
-  test::TestWorldOptions o;
-  o.render = false;
-  return o;
-}
-
 class AssetsTest : public ::testing::Test {
  protected:
   AssetsTest() {
@@ -28,7 +22,7 @@ class AssetsTest : public ::testing::Test {
     assets.Write("Levels/levels.csv", "id,name\n1,Cat\n");
     assets.Write("Text/notes.txt", "plain \xc3\xa9 bytes");
   }
-  test::TestWorld world{Quiet()};
+  test::TestWorld world{test::Quiet()};
   test::TempAssets assets;
 };
 

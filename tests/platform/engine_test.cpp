@@ -63,12 +63,6 @@ struct Victim : Component {
   void OnDestroy() override { Note("end-of-frame destruction"); }
 };
 
-test::TestWorldOptions Quiet() {
-  test::TestWorldOptions o;
-  o.render = false;
-  return o;
-}
-
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() { g_log = &log; }
@@ -78,7 +72,7 @@ class EngineTest : public ::testing::Test {
     g_log = nullptr;
   }
   std::vector<std::string> log;
-  test::TestWorld world{Quiet()};
+  test::TestWorld world{test::Quiet()};
   std::vector<Engine::HookToken> hooks;
   std::vector<eng::SceneManager::Token> sceneTokens;
 };

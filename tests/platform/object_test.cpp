@@ -19,16 +19,10 @@ using eng::Vec2;
 using eng::Vec3;
 using test::Recorder;
 
-test::TestWorldOptions Quiet() {
-  test::TestWorldOptions o;
-  o.render = false;
-  return o;
-}
-
 class ObjectTest : public ::testing::Test {
  protected:
   std::vector<std::string> log;  // before the world: teardown hooks still write to it
-  test::TestWorld world{Quiet()};
+  test::TestWorld world{test::Quiet()};
 };
 
 TEST_F(ObjectTest, HooksRunInLifecycleOrder) {
@@ -202,6 +196,39 @@ TEST_F(ObjectTest, WeakHandlesReadEmptyAfterDestroyAndAfterFreeing) {
   EXPECT_EQ(componentRef.get(), nullptr);
   EXPECT_FALSE(Ref<GameObject>());
   EXPECT_FALSE(Ref<GameObject>(nullptr));
+}
+
+// A bound callback reaches its component while it lives, with the callback's own arguments,
+// and does nothing from the moment it is destroyed (before it is freed) on.
+struct Counter : Component {
+  int calls = 0;
+  std::string last;
+  void Hit() { ++calls; }
+  void Named(const std::string& name, int times) {
+    calls += times;
+    last = name;
+  }
+};
+
+TEST_F(ObjectTest, BoundCallbacksCallTheLiveComponentOnly) {
+  auto* o = GameObject::Create("A");
+  auto* c = o->AddComponent<Counter>();
+  std::function<void()> member = eng::Bind(c, &Counter::Hit);
+  std::function<void(const std::string&, int)> withArgs = eng::Bind(c, &Counter::Named);
+  std::function<void(int)> callable = eng::Bind(c, [](Counter& self, int n) { self.calls += n; });
+  member();
+  withArgs("two", 2);
+  callable(10);
+  EXPECT_EQ(c->calls, 13);
+  EXPECT_EQ(c->last, "two");
+  eng::Destroy(o);
+  member();
+  withArgs("late", 5);
+  callable(100);
+  EXPECT_EQ(c->calls, 13) << "destroyed, not yet freed: nothing reaches it";
+  world.StepFrames(1);
+  member();  // freed now: still nothing, and no use of freed memory
+  callable(1);
 }
 
 TEST_F(ObjectTest, AddComponentDuringAwakeIsWokenToo) {

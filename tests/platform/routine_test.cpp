@@ -16,12 +16,6 @@ using eng::Component;
 using eng::GameObject;
 using eng::Routine;
 
-test::TestWorldOptions Quiet() {
-  test::TestWorldOptions o;
-  o.render = false;
-  return o;
-}
-
 // Routines need an owner; this one also marks where in the frame it was resumed.
 struct Owner : Component {
   std::vector<std::string>* log = nullptr;
@@ -36,7 +30,7 @@ struct Owner : Component {
 class RoutineTest : public ::testing::Test {
  protected:
   std::vector<std::string> log;
-  test::TestWorld world{Quiet()};
+  test::TestWorld world{test::Quiet()};
   Owner* MakeOwner(const char* name = "Owner") { return GameObject::Create(name)->AddComponent<Owner>(); }
 };
 

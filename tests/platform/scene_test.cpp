@@ -46,12 +46,6 @@ struct SceneTestLink : Component {
 };
 REGISTER_COMPONENT(SceneTestLink);
 
-test::TestWorldOptions Quiet() {
-  test::TestWorldOptions o;
-  o.render = false;
-  return o;
-}
-
 class SceneTest : public ::testing::Test {
  protected:
   SceneTest() {
@@ -70,7 +64,7 @@ class SceneTest : public ::testing::Test {
         SceneManager::OnSceneUnloaded([this](eng::Scene& s) { log.push_back("unloaded " + s.name()); }));
   }
   std::vector<std::string> log;
-  test::TestWorld world{Quiet()};
+  test::TestWorld world{test::Quiet()};
   test::TempAssets assets;
   std::vector<SceneManager::Token> tokens;
 };

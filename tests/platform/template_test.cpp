@@ -49,18 +49,12 @@ REGISTER_COMPONENT(TemplateTestHolder);
 struct TemplateTestRecorder : test::Recorder {};
 REGISTER_COMPONENT(TemplateTestRecorder);
 
-test::TestWorldOptions Quiet() {
-  test::TestWorldOptions o;
-  o.render = false;
-  return o;
-}
-
 class TemplateTest : public ::testing::Test {
  protected:
   TemplateTest() { test::TemplateRecorderLog() = &log; }
   ~TemplateTest() override { test::TemplateRecorderLog() = nullptr; }
   std::vector<std::string> log;
-  test::TestWorld world{Quiet()};
+  test::TestWorld world{test::Quiet()};
   test::TempAssets assets;
 };
 

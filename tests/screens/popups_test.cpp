@@ -13,6 +13,7 @@
 #include "screens/settings_popups.h"
 #include "screens/shop_panel.h"
 #include "screens_support.h"
+#include "support/counting_store.h"
 
 using namespace plv;
 using namespace screenstest;
@@ -263,27 +264,11 @@ TEST(LevelEndPopUps, NextStepsOverASkippedCatalogueEntry) {
 }
 
 TEST(LevelEndPopUps, TheSkipIsSavedAtOnce) {
-  struct CountingStore : eng::KeyValueStore {
-    std::unique_ptr<eng::KeyValueStore> inner = eng::CreateMemoryStore();
-    int saves = 0;
-    int GetInt(const std::string& k, int d) override { return inner->GetInt(k, d); }
-    float GetFloat(const std::string& k, float d) override { return inner->GetFloat(k, d); }
-    std::string GetString(const std::string& k, const std::string& d) override { return inner->GetString(k, d); }
-    void SetInt(const std::string& k, int v) override { inner->SetInt(k, v); }
-    void SetFloat(const std::string& k, float v) override { inner->SetFloat(k, v); }
-    void SetString(const std::string& k, const std::string& v) override { inner->SetString(k, v); }
-    bool HasKey(const std::string& k) override { return inner->HasKey(k); }
-    void DeleteKey(const std::string& k) override { inner->DeleteKey(k); }
-    void DeleteAll() override { inner->DeleteAll(); }
-    void Save() override { ++saves; }
-  };
   PlayWorld w;
-  auto store = std::make_unique<CountingStore>();
-  auto* raw = store.get();
-  eng::Store::Install(std::move(store));
+  auto& store = test::InstallCountingStore();
   auto* loss = PopUp<LossGamePopUp>::Init();
   loss->SkipLevel();
-  EXPECT_EQ(raw->saves, 1);
+  EXPECT_EQ(store.saves, 1);
   EXPECT_EQ(UseProfile::GetLevelUnlockStatus(w.config->currentLevelData ? 4 : 0), LevelStatus::Unlock);
 }
 

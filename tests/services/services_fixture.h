@@ -20,12 +20,6 @@
 
 namespace svctest {
 
-inline test::TestWorldOptions NoRender() {
-  test::TestWorldOptions o;
-  o.render = false;
-  return o;
-}
-
 // The text of one parameter value (numbers as the JSON writer would show them).
 inline std::string ValueText(const eng::sdk::Parameter& p) {
   if (auto* t = std::get_if<std::string>(&p.value)) return *t;
@@ -48,7 +42,7 @@ inline std::vector<std::string> Events(const eng::sdk::RecordSink& sink) {
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world = std::make_unique<test::TestWorld>(NoRender());
+    world = std::make_unique<test::TestWorld>(test::Quiet());
     eng::Store::Install(eng::CreateMemoryStore());
     eng::sdk::ClearPending();
     mediation = std::make_shared<eng::sdk::ScriptedAdSdk>();

@@ -25,6 +25,14 @@ struct TestWorldOptions {
   uint64_t seed = 1;
 };
 
+// Options for a world whose frames are never looked at: nothing is drawn, which keeps the
+// engine-level tests fast.
+inline TestWorldOptions Quiet() {
+  TestWorldOptions o;
+  o.render = false;
+  return o;
+}
+
 class TestWorld {
  public:
   explicit TestWorld(const TestWorldOptions& options = {});
