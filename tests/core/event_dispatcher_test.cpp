@@ -188,7 +188,7 @@ TEST(SingletonClass, OneInstanceForTheRun) {
   };
   Service* started = nullptr;
   {
-    test::TestWorld world(NoRender());
+    test::TestWorld world(test::Quiet());
     started = &plv::ApplicationStart::RegisterService<Service>();
     started->value = 4;
     eng::SceneManager::RegisterScene("CoreSingletonService", [] {});
@@ -196,7 +196,7 @@ TEST(SingletonClass, OneInstanceForTheRun) {
     world.StepFrames(2);
     EXPECT_EQ(&plv::SingletonClass<Service>::Instance(), started);
   }
-  test::TestWorld again(NoRender());
+  test::TestWorld again(test::Quiet());
   Service& later = plv::SingletonClass<Service>::Instance();
   EXPECT_EQ(&later, started);
   EXPECT_EQ(later.value, 4);
