@@ -1,13 +1,13 @@
-// The piece strip and dragging: one piece per open target in random order, lifted
-// with the tweezers by an upward drag, following a point above the finger, placed within 1.5
-// world units of its target or sent back with the wrong mark.
-//
-// The HUD is an overlay canvas, whose world space is screen pixels: a piece's "world position"
-// is a screen point, and it meets the level's world through the gameplay camera.
+// The piece strip: one piece per open target in random order, scrolled sideways, a piece
+// lifted out by an upward drag (the piece, the tweezers and the wrong mark have their own
+// files).
 #pragma once
 #include <functional>
 #include <vector>
 
+#include "gameplay/piece.h"
+#include "gameplay/tweezers_controller.h"
+#include "gameplay/wrong_image.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/template.h"
@@ -16,75 +16,6 @@
 namespace plv {
 
 class ObjectTarget;
-class HScrollController;
-
-class Piece : public eng::Component, public eng::IPointerDownHandler {
- public:
-  eng::Ref<HScrollController> controller;
-  eng::Vec2 startSize;
-  eng::Ref<eng::RectTransform> draggedItemRect;
-  int id = 0;
-  int firstIndex = 0;
-  eng::Ref<eng::Image> pieceImg;
-  eng::Ref<eng::Image> pieceOutlineImg;
-  bool canBeDragged = false;
-  bool isDragging = false;
-  eng::Vec2 firstPos;
-  bool isDone = false;
-  eng::Ref<ObjectTarget> objectTarget;
-  bool isDoScaling = false;
-
-  void Init(HScrollController* strip);
-  void InitState(eng::Vec2 firstPosition, int index) { firstPos = firstPosition, firstIndex = index; }
-  void OnPointerDown(eng::PointerEventData& eventData) override;
-  void ActivePieceDrag(bool isActive);
-  eng::Vec3 GetTrueSize() const;
-  void UpdateImageScale();
-  void CheckDonePiece();
-  void DonePiece(bool isCheat);
-  void ReturnPieceToScroll();
-
-  // The strip slot size c and the picture size (pw, ph) for a sticker of w × h world units.
-  static float SlotSize(float w, float h);
-  static eng::Vec2 PictureSize(float w, float h);
-  // The outline's size for the picture size.
-  static eng::Vec2 OutlineSize(float w, float h, float ow, float oh, eng::Vec2 picture);
-  // The outline's anchored offset below the picture for a picture height ph (rule 2.4).
-  static eng::Vec2 OutlineOffset(float ph, float h);
-  // The drop rule: the planar distance between piece and target (world units).
-  static bool WithinDrop(eng::Vec3 piece, eng::Vec3 target);
-  static float FlightSeconds(float distance);
-  // The piece's centre in the level's world (through the camera).
-  eng::Vec3 WorldPosition() const;
-
-  void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
-
- private:
-  void ApplyOutlineFit();
-  float StickerW() const;
-  float StickerH() const;
-  bool hasOutlineFit = false;
-};
-
-class TweezersController : public eng::Component {
- public:
-  eng::Ref<eng::RectTransform> front, back;
-  void SetInPiece(Piece* piece);
-  void SetTweezersPosition(Piece* piece);
-  void SetOutPiece();
-  // (a, b) of rule 12.2 for a true size t and the piece's own rect size s: the tips on the
-  // picture's upper-left quarter point (see the .cpp for why).
-  static eng::Vec2 Offsets(eng::Vec2 t, eng::Vec2 s);
-  void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
-
- protected:
-  void Awake() override;
-};
-
-class WrongImage : public eng::Component {
- protected:
-  void OnEnable() override;
-};
 
 class HScrollController : public eng::Component,
                           public eng::IBeginDragHandler,
@@ -128,9 +59,11 @@ class HScrollController : public eng::Component,
 
   // The lift test of rule 5: |d|² > 0.5 and the angle between d and straight up below 70°.
   static bool IsLiftGesture(eng::Vec2 d);
-  // Which of MoveContentScr's three cases applies (1, 2 or 3) and its target content x.
-  static int ScrollCase(float x, float W, float V);
-  static float ScrollTarget(int scrollCase, float x, float W, float left, float spacing, int cellWidth);
+  // Where MoveContentScr scrolls the content to bring a piece at x into view: back to the start
+  // (the piece is within the first screen), to the piece, or to the content's far end.
+  enum class Scroll { ToStart, ToPiece, ToEnd };
+  static Scroll ScrollCase(float x, float W, float V);
+  static float ScrollTarget(Scroll scrollCase, float x, float W, float left, float spacing, int cellWidth);
   // The piece lifted now, or nullptr.
   Piece* LiftedPiece() const;
   // The finger that lifted the piece.

@@ -6,6 +6,7 @@
 #include "core/game_config.h"
 #include "core/level_data.h"
 #include "core/music_manager.h"
+#include "gameplay/gameplay_access.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/hscroll_controller.h"
 #include "gameplay/sticker_effect.h"
@@ -163,11 +164,9 @@ namespace {
 float Progress(int done, int total) {
   return eng::Mathf::Clamp01(static_cast<float>(done) / static_cast<float>(total));
 }
-UIGameController* Hud() {
-  auto* gc = GamePlayController::Instance();
-  return gc ? gc->uiGameController.get() : nullptr;
-}
 }  // namespace
+
+using gameplay::Hud;
 
 void Level::Init() {
   totalPieceDone = 0;

@@ -9,6 +9,7 @@
 #include "core/music_manager.h"
 #include "core/use_profile.h"
 #include "gameplay/camera_controller.h"
+#include "gameplay/gameplay_access.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/hscroll_controller.h"
 #include "gameplay/level.h"
@@ -31,17 +32,11 @@ REGISTER_COMPONENT(ScreenMessage);
 using eng::Vec2;
 using eng::Vec3;
 
+using gameplay::Controller;
+using gameplay::GameCamera;
+using gameplay::WorldCamera;
+
 namespace {
-GamePlayController* Controller() { return GamePlayController::Instance(); }
-CameraController* GameCamera() {
-  auto* gc = Controller();
-  return gc ? gc->cameraController.get() : nullptr;
-}
-eng::Camera* WorldCamera() {
-  if (auto* c = GameCamera())
-    if (auto* cam = c->_camera.get()) return cam;
-  return eng::Camera::main();
-}
 Vec3 WorldToScreen(Vec3 world) {
   if (auto* cam = WorldCamera()) {
     Vec2 s = cam->WorldToScreenPoint(world);
@@ -334,12 +329,12 @@ void UIGameController::SetActiveCompletePieceButton() {
   if (auto* b = completePieceButton.get()) b->gameObject()->SetActive(UseProfile::IsCheat());
 }
 
-int UIGameController::HintDecision(bool showingHint, bool playing, bool stripEmpty, bool free,
-                                   int hintItems) {
-  if (showingHint || !playing || stripEmpty) return 0;
-  if (free) return 1;
-  if (hintItems <= 0) return 3;
-  return 2;
+UIGameController::HintChoice UIGameController::HintDecision(bool showingHint, bool playing, bool stripEmpty,
+                                                           bool free, int hintItems) {
+  if (showingHint || !playing || stripEmpty) return HintChoice::Nothing;
+  if (free) return HintChoice::FreeHint;
+  if (hintItems <= 0) return HintChoice::MoreHintsPopUp;
+  return HintChoice::PaidHint;
 }
 
 void UIGameController::OnHintButtonClicked() {
@@ -351,10 +346,10 @@ void UIGameController::OnHintButtonClicked() {
   bool free = ShowId() == 1 || UseProfile::IsCheat();
   switch (HintDecision(gc->isShowingHint, gc->gameState == StateGame::Playing, empty, free,
                        UseProfile::HintItem())) {
-    case 0: return;
-    case 3: PopupsBridge::Get().OpenMoreHint(); return;
-    case 2: UseProfile::SetHintItem(UseProfile::HintItem() - 1); break;
-    default: break;
+    case HintChoice::Nothing: return;
+    case HintChoice::MoreHintsPopUp: PopupsBridge::Get().OpenMoreHint(); return;
+    case HintChoice::PaidHint: UseProfile::SetHintItem(UseProfile::HintItem() - 1); break;
+    case HintChoice::FreeHint: break;
   }
   gc->ShowHint();
 }

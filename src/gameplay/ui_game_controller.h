@@ -76,8 +76,9 @@ class UIGameController : public eng::Component {
   // Pure rules, for tests.
   static std::string TimeText(int seconds);
   static int StarCount(float value);
-  // What the hint button does: 0 nothing, 1 a free hint, 2 a paid hint, 3 the more-hints pop-up.
-  static int HintDecision(bool showingHint, bool playing, bool stripEmpty, bool free, int hintItems);
+  // What the hint button does.
+  enum class HintChoice { Nothing, FreeHint, PaidHint, MoreHintsPopUp };
+  static HintChoice HintDecision(bool showingHint, bool playing, bool stripEmpty, bool free, int hintItems);
   static std::string BackgroundKey(int backgroundId);
 
   // The hint that owns the hand now (each ShowHint takes a new number).

@@ -56,13 +56,15 @@ TEST(GameplayHud, StarThresholds) {
 TEST(GameplayHud, HintButtonDecisions) {
   struct Case {
     bool showing, playing, empty, free;
-    int items, decision;
+    int items;
+    UIGameController::HintChoice decision;
   };
+  using enum UIGameController::HintChoice;
   const Case cases[] = {
-      {true, true, false, true, 3, 0},    {false, false, false, true, 3, 0},
-      {false, true, true, true, 3, 0},    {false, true, false, true, 0, 1},
-      {false, true, false, false, 2, 2},  {false, true, false, false, 0, 3},
-      {false, true, false, false, -1, 3},
+      {true, true, false, true, 3, Nothing},          {false, false, false, true, 3, Nothing},
+      {false, true, true, true, 3, Nothing},          {false, true, false, true, 0, FreeHint},
+      {false, true, false, false, 2, PaidHint},       {false, true, false, false, 0, MoreHintsPopUp},
+      {false, true, false, false, -1, MoreHintsPopUp},
   };
   for (const auto& c : cases)
     EXPECT_EQ(UIGameController::HintDecision(c.showing, c.playing, c.empty, c.free, c.items), c.decision);

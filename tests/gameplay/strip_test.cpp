@@ -84,20 +84,20 @@ TEST(GameplayStrip, DropRule) {
 TEST(GameplayStrip, MoveContentScrCases) {
   struct Case {
     float x, W, V;
-    int scrollCase;
+    HScrollController::Scroll scrollCase;
     float target;
   };
   // left 28, spacing 12.7 (truncated to 12), cell 270.
   const Case cases[] = {
-      {500, 2000, 1080, 1, 0},
-      {1080, 2000, 1080, 1, 0},  // r = 1 exactly
-      {1500, 2000, 1080, 2, 12 + 28 - 1500 + 135},
-      {1800, 1500, 1080, 3, -1500},  // r beyond W/V
-      {1500, 0, 1080, 1, 0},         // no width
+      {500, 2000, 1080, HScrollController::Scroll::ToStart, 0},
+      {1080, 2000, 1080, HScrollController::Scroll::ToStart, 0},  // r = 1 exactly
+      {1500, 2000, 1080, HScrollController::Scroll::ToPiece, 12 + 28 - 1500 + 135},
+      {1800, 1500, 1080, HScrollController::Scroll::ToEnd, -1500},  // r beyond W/V
+      {1500, 0, 1080, HScrollController::Scroll::ToStart, 0},       // no width
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
-    int k = HScrollController::ScrollCase(c.x, c.W, c.V);
+    auto k = HScrollController::ScrollCase(c.x, c.W, c.V);
     EXPECT_EQ(k, c.scrollCase);
     EXPECT_NEAR(HScrollController::ScrollTarget(k, c.x, c.W, 28, 12.7f, 270), c.target, 1e-3);
   }
