@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "core/extension_methods.h"
@@ -15,6 +17,7 @@
 #include "platform/ui.h"
 #include "core_fixture.h"
 #include "support/test_world.h"
+#include "support/case_names.h"
 
 namespace H = plv::Helper;
 namespace X = plv::ExtensionMethods;
@@ -25,6 +28,7 @@ struct RowCase {
   int count, maxRow;
   std::vector<int> rows;
 };
+void PrintTo(const RowCase& c, std::ostream* out) { *out << c.count << " in rows of at most " << c.maxRow; }
 class RowLayouts : public ::testing::TestWithParam<RowCase> {};
 TEST_P(RowLayouts, SetPos) {
   const auto& c = GetParam();
@@ -34,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RowLayouts,
     ::testing::Values(RowCase{0, 5, {}}, RowCase{-3, 5, {}}, RowCase{1, 5, {1}}, RowCase{3, 9, {1, 2}},
                       RowCase{6, 5, {1, 2, 2, 1}}, RowCase{7, 2, {1, 2, 2, 2}}, RowCase{7, 9, {1, 2, 2, 2}},
-                      RowCase{10, 5, {2, 3, 3, 2}}, RowCase{11, 5, {5, 5, 1}}, RowCase{20, 5, {5, 5, 5, 5}}));
+                      RowCase{10, 5, {2, 3, 3, 2}}, RowCase{11, 5, {5, 5, 1}}, RowCase{20, 5, {5, 5, 5, 5}}), test::CaseName());
 
 TEST(Helper, PosHandleExamplesAddUp) {
   EXPECT_EQ(H::PosHandle(16, 7), (std::vector<int>{5, 5, 6}));

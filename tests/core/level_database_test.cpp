@@ -9,6 +9,7 @@
 #include "core/level_data.h"
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "support/case_names.h"
 
 using plv::LevelData;
 using plv::LevelDatabase;
@@ -49,6 +50,7 @@ struct LookupCase {
   int index;
   bool found;
 };
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << "Index " << (c.index < 0 ? "minus " : "") << (c.index < 0 ? -c.index : c.index); }
 class CatalogueLookup : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(CatalogueLookup, AtChecksBothEnds) {
   auto db = LevelDatabase::Parse("t", R"({"listLevelData": [{"id": 1, "showId": 1}, {"id": 2, "showId": 2}]})");
@@ -56,7 +58,7 @@ TEST_P(CatalogueLookup, AtChecksBothEnds) {
 }
 INSTANTIATE_TEST_SUITE_P(Indexes, CatalogueLookup,
                          ::testing::Values(LookupCase{-1, false}, LookupCase{0, true}, LookupCase{1, true},
-                                           LookupCase{2, false}));
+                                           LookupCase{2, false}), test::CaseName());
 
 TEST(LevelDatabase, BadInputIsLoggedAndSafe) {
   eng::LogCapture log;

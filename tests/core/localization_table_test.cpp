@@ -2,9 +2,12 @@
 // the lookup and current-language rules.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core_fixture.h"
 #include "platform/localization.h"
 #include "platform/log.h"
+#include "support/case_names.h"
 
 namespace L = eng::Localization;
 
@@ -25,6 +28,7 @@ struct CsvCase {
   const char* key;
   const char* expected;  // text of `key` in the first language
 };
+void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.name; }
 
 class CsvLayout : public LocalizationTable, public ::testing::WithParamInterface<CsvCase> {};
 

@@ -1,6 +1,8 @@
 // Choosing and loading the language, the load function's checks, and the text widgets.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/localize_service.h"
 #include "core_fixture.h"
 #include "platform/assets.h"
@@ -8,6 +10,7 @@
 #include "platform/os.h"
 #include "platform/store.h"
 #include "support/test_world.h"
+#include "support/case_names.h"
 
 using plv::LocalizeService;
 namespace L = eng::Localization;
@@ -51,6 +54,7 @@ struct FirstStart {
   const char* device;
   const char* language;  // chosen, current and stored
 };
+void PrintTo(const FirstStart& c, std::ostream* out) { *out << c.device; }
 class FirstStartChoice : public Language, public ::testing::WithParamInterface<FirstStart> {};
 
 TEST_P(FirstStartChoice, PicksLoadsAndStores) {
@@ -67,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, FirstStartChoice,
                                            FirstStart{"Polish", "English"}, FirstStart{"pl_PL", "English"},
                                            FirstStart{"Unknown", "Unknown"}, FirstStart{"hi_IN.UTF-8", "Unknown"},
                                            FirstStart{"Hindi", "Unknown"}, FirstStart{"C.UTF-8", "English"},
-                                           FirstStart{"English", "English"}, FirstStart{"Arabic", "Arabic"}));
+                                           FirstStart{"English", "English"}, FirstStart{"Arabic", "Arabic"}), test::CaseName());
 
 TEST_F(Language, LaterStartLoadsTheStoredLanguageLazilyWithoutChoosingAgain) {
   const std::string french = FileText("French", "s_loading");

@@ -1,6 +1,8 @@
 // Date arithmetic and count-down texts.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/time_manager.h"
 #include "platform/log.h"
 
@@ -61,7 +63,6 @@ struct TextCase {
   const char* showTime2;
   const char* showTime3;
 };
-
 void PrintTo(const TextCase& c, std::ostream* os) { *os << "t=" << c.t; }
 
 class CountDownTexts : public ::testing::TestWithParam<TextCase> {};

@@ -2,6 +2,8 @@
 // setter saves at once.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <functional>
 
@@ -13,6 +15,7 @@
 #include "core_fixture.h"
 #include "platform/store.h"
 #include "support/test_world.h"
+#include "support/case_names.h"
 
 using plv::LevelStatus;
 using plv::UseProfile;
@@ -46,6 +49,7 @@ struct KeyCase {
   int stored;                   // the integer the store then holds
   int saves;                    // saves made by the write
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.key << " " << c.stored; }
 
 class ProfileKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -78,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                               2, 0},
                       KeyCase{"HINT_ITEM", [] { UseProfile::SetHintItem(5); }, 5, 1},
                       KeyCase{"LOG_START_LEVEL3", [] { UseProfile::SetLogStartLevel(3, true); }, 1, 1},
-                      KeyCase{"LOG_END_LEVEL3", [] { UseProfile::SetLogEndLevel(3, true); }, 1, 1}));
+                      KeyCase{"LOG_END_LEVEL3", [] { UseProfile::SetLogEndLevel(3, true); }, 1, 1}), test::CaseName());
 
 TEST(UseProfileFlags, OnlyExactlyOneReadsTrue) {
   coretest::InstallCountingStore();

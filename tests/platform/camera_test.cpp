@@ -1,6 +1,8 @@
+#include <ostream>
 // Screen, world and viewport conversions of the orthographic camera on the phone shapes we ship
 // for, and which camera is the main one.
 #include "render_fixture.h"
+#include "support/case_names.h"
 
 namespace eng::testing {
 namespace {
@@ -8,6 +10,7 @@ namespace {
 struct ScreenCase {
   float width, height;
 };
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
 
 class CameraConversions : public RenderTest, public ::testing::WithParamInterface<ScreenCase> {
  protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -12,6 +14,7 @@
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "support/test_world.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -126,6 +129,7 @@ struct HookOrderCase {
   std::vector<int> orders;  // added in this order
   std::string expected;     // the run order, by index
 };
+void PrintTo(const HookOrderCase& c, std::ostream* out) { *out << "Orders"; for (int o : c.orders) *out << " " << (o < 0 ? "minus" : "") << (o < 0 ? -o : o); }
 
 class HookOrderTest : public EngineTest, public ::testing::WithParamInterface<HookOrderCase> {};
 
@@ -141,7 +145,7 @@ TEST_P(HookOrderTest, HooksOfAPhaseRunByOrderThenInTheOrderAdded) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HookOrderTest,
                          ::testing::Values(HookOrderCase{{0, 0, 0}, "012"}, HookOrderCase{{5, -5, 0}, "120"},
-                                           HookOrderCase{{1, 1, -1, 1}, "2013"}));
+                                           HookOrderCase{{1, 1, -1, 1}, "2013"}), test::CaseName());
 
 TEST_F(EngineTest, AHookMayRemoveItselfAndOthers) {
   int a = 0, b = 0;

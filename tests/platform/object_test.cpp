@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 
 #include "platform/lifecycle_recorder.h"
@@ -9,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "support/test_world.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -406,6 +409,7 @@ struct RepeatCase {
   bool fromInside;    // the call restarts its own name each time it fires
   int expectedTicks;  // over 3.05 s with delay 1 and rate 1
 };
+void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.what; }
 
 class RepeatTest : public ObjectTest, public ::testing::WithParamInterface<RepeatCase> {};
 
@@ -439,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepeatTest,
                                            RepeatCase{"restarted once", 1, false, 3},
                                            RepeatCase{"restarted twice", 2, false, 3},
                                            RepeatCase{"restarted from its own call", 0, true, 3},
-                                           RepeatCase{"restarted twice, then from inside", 2, true, 3}));
+                                           RepeatCase{"restarted twice, then from inside", 2, true, 3}), test::CaseName());
 
 TEST_F(ObjectTest, InvokesRunWhileDisabledAndStopWithTheComponent) {
   auto* o = GameObject::Create("A");
@@ -584,7 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {-100, -30, 200, 30},
                  {0, 50}},
         RectCase{
-            "right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-50, -50, 100, 100}, {50, 0}}));
+            "right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-50, -50, 100, 100}, {50, 0}}), test::CaseName());
 
 TEST_F(ObjectTest, RectSizeOffsetsAndStretch) {
   auto* parent = GameObject::Create("Parent", nullptr, true);

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <optional>
 
 #include "platform/log.h"
+#include "support/case_names.h"
 
 namespace eng {
 namespace {
@@ -15,6 +18,7 @@ struct UrlCase {
   const char* url;
   bool opens;
 };
+void PrintTo(const UrlCase& c, std::ostream* out) { *out << c.url; }
 
 class OpenUrl : public ::testing::TestWithParam<UrlCase> {
  protected:
@@ -50,12 +54,13 @@ INSTANTIATE_TEST_SUITE_P(Table, OpenUrl,
                                            UrlCase{"ftp://plivane.game", false}, UrlCase{"https://", false},
                                            UrlCase{"https://plivane.game/a b", false},
                                            UrlCase{"https://plivane.game/\nfile:///x", false},
-                                           UrlCase{" https://plivane.game", false}, UrlCase{"", false}));
+                                           UrlCase{" https://plivane.game", false}, UrlCase{"", false}), test::CaseName());
 
 struct LanguageCase {
   const char* value;
   const char* name;
 };
+void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.value; }
 
 class LanguageMapping : public ::testing::TestWithParam<LanguageCase> {};
 
@@ -76,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"th_TH", "Thai"}, LanguageCase{"tr_TR", "Turkish"},
                       LanguageCase{"vi_VN", "Vietnamese"}, LanguageCase{"hi_IN", "Unknown"},
                       LanguageCase{"Hindi", "Unknown"}, LanguageCase{"nl_NL", "Unknown"},
-                      LanguageCase{"", "Unknown"}, LanguageCase{"english_but_longer", "Unknown"}));
+                      LanguageCase{"", "Unknown"}, LanguageCase{"english_but_longer", "Unknown"}), test::CaseName());
 
 // Sets environment variables for one test and puts them back after.
 class EnvGuard {

@@ -1,3 +1,4 @@
+#include <ostream>
 // Sprite drawing, sorting, nine-slicing, masks and the texture life cycle, read back from a tiny
 // software frame. The frame is 200x200 pixels and the camera's size is 1, so one world unit is
 // 100 pixels and the world origin sits at pixel (100, 100).
@@ -11,6 +12,7 @@
 #include "platform/render_sdl_backend.h"
 #include "platform/template.h"
 #include "render_fixture.h"
+#include "support/case_names.h"
 
 namespace eng::testing {
 namespace {
@@ -118,6 +120,7 @@ struct SortCase {
   float zB;
   bool bOnTop;
 };
+void PrintTo(const SortCase& c, std::ostream* out) { *out << c.what; }
 
 class RenderSorting : public RenderTest, public ::testing::WithParamInterface<SortCase> {};
 
@@ -146,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"same order: larger z is behind", "Default", 0, 1, "Default", 0, 2, false},
                       SortCase{"same order: smaller z in front", "Default", 0, 3, "Default", 0, -1, true},
                       SortCase{"all equal: the later object on top", "Default", 0, 0, "Default", 0, 0,
-                               true}));
+                               true}), test::CaseName());
 
 TEST_F(RenderSprites, SizeOverrideNineSlicesABorderedSprite) {
   MakeCamera();

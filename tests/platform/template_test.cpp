@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/assets.h"
 #include "platform/lifecycle_recorder.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "support/temp_assets.h"
 #include "support/test_world.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -220,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "Levels/Level_9.prefab: Level_9: reference 12 should be"},
         RefusalCase{"components not a list",
                     R"({"name": "Level_9", "components": {"type": "TemplateTestHolder"}})", true,
-                    "Levels/Level_9.prefab: Level_9: \"components\" should be a list"}));
+                    "Levels/Level_9.prefab: Level_9: \"components\" should be a list"}), test::CaseName());
 
 TEST_F(TemplateTest, ValidateReportsWithoutLogging) {
   auto tmpl = eng::ParseTemplate("Levels/Level_9.prefab", R"({"name": "Root", "components": [

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include "support/case_names.h"
+
 namespace {
 
 class TimeTest : public ::testing::Test {
@@ -51,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FixedStepTest,
     ::testing::Values(FixedCase{"one second", 1, 60, 50}, FixedCase{"ten seconds", 1, 600, 500},
                       FixedCase{"paused", 0, 60, 0}, FixedCase{"double speed", 2, 60, 100},
-                      FixedCase{"one frame", 1, 1, 0}, FixedCase{"two frames", 1, 2, 1}));
+                      FixedCase{"one frame", 1, 1, 0}, FixedCase{"two frames", 1, 2, 1}), test::CaseName());
 
 TEST_F(TimeTest, TargetFrameRateAndResetDefaults) {
   EXPECT_EQ(eng::Time::targetFrameRate(), -1);

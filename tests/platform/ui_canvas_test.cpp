@@ -1,8 +1,10 @@
+#include <ostream>
 // Canvas scaling and screen/canvas conversions on phone shapes.
 #include <cmath>
 
 #include "platform/ui_internal.h"
 #include "platform/ui_test_world.h"
+#include "support/case_names.h"
 
 namespace eng::test {
 namespace {
@@ -11,6 +13,7 @@ struct ScreenCase {
   int w, h;
   float scale;  // expected scale factor: the reference fits on the screen
 };
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.w << "x" << c.h; }
 
 class CanvasScaleTest : public UiWorld, public ::testing::WithParamInterface<ScreenCase> {
  protected:

@@ -1,7 +1,9 @@
+#include <ostream>
 // Layout positions of horizontal and grid groups with padding and spacing, and the fitter.
 #include <vector>
 
 #include "platform/ui_test_world.h"
+#include "support/case_names.h"
 
 namespace eng::test {
 namespace {
@@ -31,6 +33,7 @@ struct LayoutCase {
   std::vector<Vec2> children;
   std::vector<Rect> expected;  // x, y from the top-left, w, h
 };
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 class HorizontalLayoutTest : public UiWorld, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -76,6 +79,7 @@ struct GridCase {
   int children;
   std::vector<Vec2> topLefts;
 };
+void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
 
 class GridLayoutTest : public UiWorld, public ::testing::WithParamInterface<GridCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 // Text shaping: every language the game ships shapes to a texture with no missing glyph, and
 // the cache never shapes unchanged text again.
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/text_shaper.h"
 #include "platform/ui_test_world.h"
+#include "support/case_names.h"
 
 namespace eng::test {
 namespace {
@@ -18,6 +20,7 @@ struct Sample {
   const char* language;
   const char* line;
 };
+void PrintTo(const Sample& c, std::ostream* out) { *out << c.language; }
 
 const Sample kSamples[] = {
     {"English", "Drag the stickers onto their places!"},

@@ -3,8 +3,11 @@
 // reload after a load failure, revenue.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/use_profile.h"
 #include "services_fixture.h"
+#include "support/case_names.h"
 
 using eng::sdk::AdFormat;
 using svctest::Events;
@@ -17,6 +20,7 @@ struct PathCase {
   bool answer, rewarded, notLoaded, shown;
   std::vector<std::string> events;
 };
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
 
 class RewardedPaths : public svctest::ServicesTest, public ::testing::WithParamInterface<PathCase> {};
 

@@ -3,9 +3,12 @@
 // fetch result deciding the activation.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "services_fixture.h"
+#include "support/case_names.h"
 
 using plv::RemoteConfigController;
 namespace RV = plv::RemoteValues;
@@ -114,6 +117,7 @@ struct FetchCase {
   bool activates;
   const char* line;
 };
+void PrintTo(const FetchCase& c, std::ostream* out) { *out << c.name; }
 
 class ReaderFetch : public svctest::ServicesTest, public ::testing::WithParamInterface<FetchCase> {};
 

@@ -9,6 +9,7 @@
 #include "platform/sdk/consent_form.h"
 #include "services/game_services.h"
 #include "services_fixture.h"
+#include "support/case_names.h"
 
 using eng::sdk::ConsentError;
 using eng::sdk::ConsentStatus;
@@ -27,6 +28,7 @@ struct ConsentCase {
   std::optional<bool> answer;  // empty: no answer yet
   bool storedAfter;
 };
+void PrintTo(const ConsentCase& c, std::ostream* out) { *out << c.name; }
 
 class ConsentOutcomes : public svctest::ServicesTest, public ::testing::WithParamInterface<ConsentCase> {};
 
