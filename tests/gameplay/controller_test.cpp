@@ -4,9 +4,12 @@
 
 #include "core/use_profile.h"
 #include "gameplay/gameplay_fixture.h"
+#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "platform/template.h"
+#include "support/overlay_assets.h"
 
 namespace {
 
@@ -233,6 +236,47 @@ TEST(GameplayController, PreviewStaysLoading) {
   EXPECT_TRUE(w.gc()->starParticle->activeSelf());
   EXPECT_EQ(w.hud()->currentStar, 3);
   EXPECT_TRUE(w.camera()->canDrag);
+}
+
+}  // namespace
+
+namespace {
+
+// A catalogue whose level 2 is shown as number 4 (and level 4 as number 2): the status keys
+// follow the shown number, the once-only report keys and the reports follow the id.
+TEST(GameplayController, StatusKeysUseTheShownNumberReportKeysTheId) {
+  test::OverlayAssets assets;
+  {
+    auto text = eng::Resources::LoadText("Data/LevelDatabase.json");
+    ASSERT_TRUE(text);
+    eng::Json catalogue = eng::Json::parse(*text);
+    for (auto& entry : catalogue["listLevelData"]) {
+      if (entry["id"] == 2) entry["showId"] = 4;
+      else if (entry["id"] == 4) entry["showId"] = 2;
+    }
+    assets.Write("Data/LevelDatabase.json", catalogue.dump());
+  }
+  SceneOptions o;
+  o.levelId = 2;
+  o.assetsRoot = assets.dir;
+  o.beforeScene = [] { UseProfile::SetLevelUnlockStatus(4, LevelStatus::Unlock); };
+  GameplayWorld w(o);
+  ASSERT_EQ(w.config->currentLevelData->showId, 4);
+  auto& store = eng::Store::Get();
+  EXPECT_EQ(w.bridges.analytics->starts, std::vector<int>{2});
+  EXPECT_EQ(store.GetInt("LOG_START_LEVEL2", 0), 1);
+  EXPECT_FALSE(store.HasKey("LOG_START_LEVEL4"));
+  PlaceAll(w);
+  w.StepSeconds(1.2);
+  ASSERT_TRUE(w.gc()->won);
+  ASSERT_EQ(w.bridges.analytics->ends.size(), 1u);
+  EXPECT_EQ(std::get<0>(w.bridges.analytics->ends[0]), 2);
+  EXPECT_EQ(store.GetInt("LOG_END_LEVEL2", 0), 1);
+  EXPECT_FALSE(store.HasKey("LOG_END_LEVEL4"));
+  EXPECT_EQ(UseProfile::GetLevelUnlockStatus(4), LevelStatus::Completed) << "the shown number's status";
+  EXPECT_EQ(UseProfile::GetLevelUnlockStatus(5), LevelStatus::Unlock) << "the next shown number unlocks";
+  EXPECT_EQ(UseProfile::GetLevelUnlockStatus(2), LevelStatus::Lock) << "the id's status is not touched";
+  EXPECT_EQ(UseProfile::GetLevelUnlockStatus(3), LevelStatus::Lock);
 }
 
 }  // namespace
