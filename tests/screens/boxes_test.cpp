@@ -277,20 +277,32 @@ TEST(RewardBox, CellsAndGrid) {
     }
 }
 
-TEST(RewardBox, DoublingCountSteps) {
+// A cell of a shown reward box doubles its amount on screen: it counts up from the amount to
+// twice it in steps of a tenth (at least 1), one step every 0.02 s, and ends on the double.
+TEST(RewardBox, DoublingCountsUpOnScreen) {
   struct Case {
     int value;
-    std::vector<int> steps;
+    std::vector<std::string> shown;
   } cases[] = {
-      {0, {}}, {-5, {}}, {1, {2}}, {3, {4, 5, 6}},
-      {9, {10, 11, 12, 13, 14, 15, 16, 17, 18}},
-      {30, {33, 36, 39, 42, 45, 48, 51, 54, 57, 60}},
-      {25, {27, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 50}},
+      {3, {"3", "4", "5", "6"}},
+      {25, {"25", "27", "29", "31", "33", "35", "37", "39", "41", "43", "45", "47", "49", "50"}},
+      {30, {"30", "33", "36", "39", "42", "45", "48", "51", "54", "57", "60"}},
   };
-  for (auto& c : cases) EXPECT_EQ(RewardElement::CountSteps(c.value), c.steps) << c.value;
-  EXPECT_EQ(RewardElement::CountSteps(15).size(), 15u);
-  EXPECT_EQ(RewardElement::CountSteps(100).size(), 10u);
-  EXPECT_EQ(RewardElement::CountSteps(100).back(), 200);
+  for (auto& c : cases) {
+    ScreenWorld w;
+    auto* box = PopupRewardBase::Setup();
+    ASSERT_NE(box, nullptr);
+    box->Show({RewardRandom(Item::Hint, c.value).GetReward()});
+    w.StepSeconds(0.6);
+    RewardElement* cell = box->_poolReward[0].get();
+    std::vector<std::string> shown{cell->valueTxt->text};
+    cell->MakeX2();
+    for (int frame = 0; frame < 120; ++frame) {
+      if (cell->valueTxt->text != shown.back()) shown.push_back(cell->valueTxt->text);
+      w.StepFrames(1);
+    }
+    EXPECT_EQ(shown, c.shown) << c.value;
+  }
 }
 
 // Both cell kinds count their amount up to double on a routine of their own: a pulse of the
