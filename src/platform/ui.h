@@ -113,6 +113,9 @@ class Text : public Graphic {
   bool bold = false;
   eng::Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
   float outlineWidth = 0;
+  // Best-fit texts of one group in one window (root canvas) are drawn at one size: the
+  // largest every one of them fits at (peer button captions, the rows of a settings list).
+  std::string sizeGroup;
   void SetText(const std::string& value) { text = value; }
   Vec2 PreferredSize() const;  // of the current text, unwrapped width
   void Deserialize(const Json& fields, TemplateReader& reader) override;
@@ -124,6 +127,8 @@ class Text : public Graphic {
   static void SetLanguage(const std::string& language);
   // The pixel size the text is drawn at now (after best fit), 0 before the first draw.
   int RenderedPixelSize() const { return shapedPixels; }
+  // The largest pixel size at which the text fits its rect (its own font size at most).
+  int FitPixels();
   // Where the last drawn picture of the text lies on screen (pixels, y up; outline included),
   // and how many of its characters no font has: what a look at the screen would find.
   Rect DrawnScreenRect() const;
@@ -138,6 +143,10 @@ class Text : public Graphic {
   int fitPixels = 0;
   int shapedPixels = 0;
   Rect drawnQuad;  // local units, as last drawn
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // Clips its children's drawing and hits to its rectangle (scroll viewports).

@@ -21,6 +21,76 @@ int ToPixels(float units, float scale) { return std::max(1, static_cast<int>(std
 
 }  // namespace
 
+namespace {
+
+// Texts that belong to a size group, while enabled.
+std::vector<Text*>& GroupMembers() {
+  static std::vector<Text*> members;
+  return members;
+}
+
+}  // namespace
+
+void Text::OnEnable() {
+  auto& m = GroupMembers();
+  if (std::find(m.begin(), m.end(), this) == m.end()) m.push_back(this);
+}
+
+void Text::OnDisable() {
+  auto& m = GroupMembers();
+  m.erase(std::remove(m.begin(), m.end(), this), m.end());
+}
+
+namespace {
+
+TextRequest RequestFor(const Text& t, const Rect& r, float s) {
+  const int h = static_cast<int>(t.alignment) % 3;
+  TextRequest req;
+  req.text = t.text;
+  req.face = t.font;
+  req.bold = t.bold;
+  req.align = h;
+  req.wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::floor(r.w * s))) : 0;
+  req.outline = (t.outlineColor.a > 0 && t.outlineWidth > 0) ? ToPixels(t.outlineWidth, s) : 0;
+  req.pixelSize = ToPixels(t.fontSize, s);
+  return req;
+}
+
+}  // namespace
+
+int Text::FitPixels() {
+  RectTransform* rt = rectTransform();
+  if (!rt) return 0;
+  const float s = CanvasScale(*this);
+  const Rect r = rt->rect();
+  TextRequest req = RequestFor(*this, r, s);
+  if (!bestFit || text.empty()) return req.pixelSize;
+  std::string key = req.Key() + "|" + std::to_string(r.w) + "x" + std::to_string(r.h) + "|" + std::to_string(minSize);
+  if (key == fitKey) return fitPixels;
+  // The largest pixel size between minSize and fontSize whose layout fits the rect.
+  int lo = std::min(ToPixels(minSize, s), req.pixelSize), hi = req.pixelSize;
+  const float maxW = r.w * s + 0.5f, maxH = r.h * s + 0.5f;
+  auto fits = [&](int px) {
+    TextRequest t = req;
+    t.pixelSize = px;
+    Vec2 size = TextShaper::Measure(t);
+    return size.x <= maxW && size.y <= maxH;
+  };
+  int best = lo;
+  if (fits(hi)) best = hi;
+  else {
+    while (lo < hi - 1) {
+      int mid = (lo + hi) / 2;
+      if (fits(mid)) lo = mid;
+      else hi = mid;
+    }
+    best = lo;
+  }
+  fitKey = key;
+  fitPixels = best;
+  return best;
+}
+
 void Text::DrawUI(Renderer& renderer, float groupAlpha) {
   RectTransform* rt = rectTransform();
   if (!rt || text.empty()) return;
@@ -32,40 +102,21 @@ void Text::DrawUI(Renderer& renderer, float groupAlpha) {
   const int h = index % 3, v = index / 3;  // h: left, centre, right; v: top, middle, bottom
 
   // Shaped at the pixel size the canvas shows it at, so glyphs land on whole pixels.
-  TextRequest req;
-  req.text = text;
-  req.face = font;
-  req.bold = bold;
-  req.align = h;
-  req.wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(r.w * s))) : 0;
-  req.outline = (outlineColor.a > 0 && outlineWidth > 0) ? ToPixels(outlineWidth, s) : 0;
-  req.pixelSize = ToPixels(fontSize, s);
+  TextRequest req = RequestFor(*this, r, s);
   if (bestFit) {
-    std::string key = req.Key() + "|" + std::to_string(r.w) + "x" + std::to_string(r.h) + "|" + std::to_string(minSize);
-    if (key != fitKey) {
-      // The largest pixel size between minSize and fontSize whose layout fits the rect.
-      int lo = std::min(ToPixels(minSize, s), req.pixelSize), hi = req.pixelSize;
-      const float maxW = r.w * s + 0.5f, maxH = r.h * s + 0.5f;
-      auto fits = [&](int px) {
-        TextRequest t = req;
-        t.pixelSize = px;
-        Vec2 size = TextShaper::Measure(t);
-        return size.x <= maxW && size.y <= maxH;
-      };
-      int best = lo;
-      if (fits(hi)) best = hi;
-      else {
-        while (lo < hi - 1) {
-          int mid = (lo + hi) / 2;
-          if (fits(mid)) lo = mid;
-          else hi = mid;
-        }
-        best = lo;
+    req.pixelSize = FitPixels();
+    if (!sizeGroup.empty()) {
+      // One size for the group: as large as its tightest member allows.
+      Canvas* canvas = GetComponentInParent<Canvas>();
+      Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+      for (Text* other : GroupMembers()) {
+        if (other == this || other->sizeGroup != sizeGroup || !other->bestFit || other->text.empty()) continue;
+        if (!other->gameObject()->activeInHierarchy()) continue;
+        Canvas* oc = other->GetComponentInParent<Canvas>();
+        if ((oc ? oc->rootCanvas() : nullptr) != root) continue;
+        req.pixelSize = std::min(req.pixelSize, other->FitPixels());
       }
-      fitKey = key;
-      fitPixels = best;
     }
-    req.pixelSize = fitPixels;
   }
   std::string key = req.Key();
   if (key != shapedKey || !shaped) {
@@ -145,6 +196,7 @@ void Text::Deserialize(const Json& fields, TemplateReader& reader) {
   reader.Read(fields, "bold", bold);
   reader.Read(fields, "outlineColor", outlineColor);
   reader.Read(fields, "outlineWidth", outlineWidth);
+  reader.Read(fields, "sizeGroup", sizeGroup);
 }
 
 REGISTER_COMPONENT(Text);

@@ -251,4 +251,35 @@ TEST_F(TextComponentTest, BestFitShrinksIntoTheRectAndRendersAtCanvasPixels) {
 }
 
 }  // namespace
+// Peer labels of one window come out at one size: the size the tightest of them fits at. A
+// window elsewhere with the same group name, or a label left out of the group, keeps its own.
+TEST_F(TextComponentTest, ASizeGroupDrawsItsLabelsAtOneSize) {
+  Canvas* window = MakeCanvas("Window");
+  Canvas* other = MakeCanvas("Other", 1);
+  auto label = [&](Canvas* c, const std::string& s, const std::string& group, Vec2 at) {
+    auto* t = MakeRect("Label", c->transform(), at, {300, 110})->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = 60;
+    t->minSize = 10;
+    t->wrap = false;
+    t->bestFit = true;
+    t->sizeGroup = group;
+    return t;
+  };
+  Text* shortOne = label(window, "Quit", "buttons", {0, 200});
+  Text* longOne = label(window, "Keep playing the level", "buttons", {0, 0});
+  Text* alone = label(window, "Back", "", {0, -200});
+  Text* elsewhere = label(other, "Next", "buttons", {0, 0});
+  Frame();
+  const int full = static_cast<int>(std::lround(60 * window->scaleFactor()));
+  EXPECT_LT(longOne->RenderedPixelSize(), full);
+  EXPECT_EQ(shortOne->RenderedPixelSize(), longOne->RenderedPixelSize());
+  EXPECT_EQ(alone->RenderedPixelSize(), full);
+  EXPECT_EQ(elsewhere->RenderedPixelSize(), full);
+  // A member that goes away no longer holds the others down.
+  longOne->gameObject()->SetActive(false);
+  Frame();
+  EXPECT_EQ(shortOne->RenderedPixelSize(), full);
+}
+
 }  // namespace eng::test
