@@ -113,6 +113,28 @@ TEST(FlyUps, FlyingIconsStopWhenTheirSceneEnds) {
   EXPECT_EQ(arrived, 0);
 }
 
+// A fly-up told to follow an object keeps its place beside it while the object moves, in each
+// form; one that does not follow stays where it popped.
+TEST(FlyUps, FollowsAMovingTarget) {
+  for (bool follow : {true, false}) {
+    WindowWorld world;
+    auto* effects = MoneyEffectController::Instance();
+    auto* target = eng::GameObject::Create("Target");
+    target->transform()->SetPosition({400, 600, 0});
+    effects->SpawnEffect_FlyUp_Overlay({450, 650, 0}, Item::Hint, "+1", {1, 0, 0, 1}, false, follow, target);
+    ASSERT_EQ(effects->poolEffect.size(), 1u);
+    auto* effect = effects->poolEffect[0].get();
+    world.StepFrames(1);
+    eng::Vec3 before = effect->transform()->position();
+    for (int i = 1; i <= 30; ++i) {
+      target->transform()->SetPosition({400.f + 10 * i, 600, 0});
+      world.StepFrames(1);
+    }
+    eng::Vec3 after = effect->transform()->position();
+    EXPECT_NEAR(after.x - before.x, follow ? 300 : 0, 1) << "follow " << follow;
+  }
+}
+
 TEST(FlyUps, ValuesAndIcons) {
   struct Case {
     const char* in;
