@@ -90,7 +90,8 @@ std::shared_ptr<LevelDatabase> LevelDatabase::Parse(const std::string& name, con
     EntryReader r{name, i, e};
     LevelData d;
     if (!r.Required("id", d.id) || !r.Required("showId", d.showId)) continue;
-    if (d.showId < 1) {
+    // The level after one is stored under its showId + 1, which must still be a number.
+    if (d.showId < 1 || d.showId == INT32_MAX) {
       eng::Log::Error(r.Where() + ": 'showId' is " + std::to_string(d.showId) + "; the entry is skipped");
       continue;
     }

@@ -1,5 +1,8 @@
 #include "core/use_profile.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/config.h"
 #include "core/event_dispatcher.h"
 #include "core/music_manager.h"
@@ -74,6 +77,10 @@ void UseProfile::SetLevelUnlockStatus(int levelId, LevelStatus status) {
 }
 
 int UseProfile::HintItem() { return S().GetInt(StringHelper::HINT_ITEM, 0); }
+void UseProfile::AddHintItem(int amount) {
+  long long sum = static_cast<long long>(HintItem()) + amount;
+  SetHintItem(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+}
 void UseProfile::SetHintItem(int v) {
   SetIntSaved(StringHelper::HINT_ITEM, v);
   EventDispatcher::Instance()->PostEvent(EventID::HINT_ITEM_CHANGED, {});

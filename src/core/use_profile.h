@@ -44,6 +44,9 @@ class UseProfile {
   static void SetLevelUnlockStatus(int levelId, LevelStatus status);  // not saved
   static int HintItem();
   static void SetHintItem(int value);  // saves, then posts HINT_ITEM_CHANGED
+  // Adds `amount` hints (negative: spends them) through SetHintItem. The count saturates at
+  // the ends of int's range instead of wrapping: an edited profile may hold any number.
+  static void AddHintItem(int amount);
   static DateTime LastDayLogin();
   static void SetLastDayLogin(DateTime value);
   static bool GetLogStartLevel(int levelId);

@@ -348,7 +348,7 @@ void UIGameController::OnHintButtonClicked() {
                        UseProfile::HintItem())) {
     case HintChoice::Nothing: return;
     case HintChoice::MoreHintsPopUp: PopupsBridge::Get().OpenMoreHint(); return;
-    case HintChoice::PaidHint: UseProfile::SetHintItem(UseProfile::HintItem() - 1); break;
+    case HintChoice::PaidHint: UseProfile::AddHintItem(-1); break;
     case HintChoice::FreeHint: break;
   }
   gc->ShowHint();

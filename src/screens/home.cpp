@@ -297,7 +297,7 @@ bool UIHomeController::CheckDailyHintGift(DateTime now) {
   DateTime last = UseProfile::LastDayLogin();
   if (last.Date() == now.Date()) return false;
   UseProfile::SetLastDayLogin(now);
-  UseProfile::SetHintItem(UseProfile::HintItem() + kDailyHints);
+  UseProfile::AddHintItem(kDailyHints);
   eng::Color color = GameConfig::Instance() ? GameConfig::Instance()->blueColor : eng::Color{0.16f, 0.45f, 0.85f, 1};
   if (auto* effects = MoneyEffectController::Instance())
     effects->SpawnEffect_FlyUp({0, 1, 0}, Item::Hint, eng::Localization::Get("s_vip_member"), color);

@@ -184,7 +184,7 @@ void GetMoreHintPopUp::OnWatchAdButtonClicked() {
   ScreensAds::RequestRewarded(
       "get_more_hint",
       [button] {
-        UseProfile::SetHintItem(UseProfile::HintItem() + 1);
+        UseProfile::AddHintItem(1);
         if (auto* effects = MoneyEffectController::Instance())
           effects->SpawnEffect_FlyUp_Overlay(MoneyEffectController::ScreenPointOf(button ? button->gameObject() : nullptr),
                                              Item::Hint, "+1", PopUpHelpers::SuccessColor());

@@ -57,7 +57,7 @@ void ShopPanel::OnWatchAdsButtonClicked() {
 }
 
 void ShopPanel::ClaimHint(int hintCount) {
-  UseProfile::SetHintItem(UseProfile::HintItem() + hintCount);
+  UseProfile::AddHintItem(hintCount);
   eng::Color color = GameConfig::Instance() ? GameConfig::Instance()->blueColor : eng::Color{0.16f, 0.45f, 0.85f, 1};
   if (auto* effects = MoneyEffectController::Instance())
     effects->SpawnEffect_FlyUp({0, 0, 0}, Item::Hint, std::string("+").append(std::to_string(hintCount)), color);

@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "cat.json entry 2 (id 12): 'showId' is \"three\"; the entry is skipped", 0, 0, ""},
         BadEntryCase{"ZeroShowId", R"({"id": 12, "showId": 0})", false,
                      "cat.json entry 2 (id 12): 'showId' is 0; the entry is skipped", 0, 0, ""},
+        BadEntryCase{"TopShowId", R"({"id": 12, "showId": 2147483647})", false,
+                     "cat.json entry 2 (id 12): 'showId' is 2147483647; the entry is skipped", 0, 0, ""},
         BadEntryCase{"TakenShowId", R"({"id": 12, "showId": 2})", false,
                      "cat.json has a second level (id 12) with showId 2; it is skipped", 0, 0, ""},
         BadEntryCase{"NotAnObject", "5", false, "cat.json entry 2 is not an object; it is skipped", 0, 0, ""}),

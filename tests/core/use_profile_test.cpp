@@ -2,9 +2,9 @@
 // setter saves at once.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <climits>
 #include <filesystem>
+#include <ostream>
 #include <functional>
 
 #include "core/application_start.h"
@@ -139,6 +139,29 @@ TEST(UseProfileHints, ListenersSeeTheSavedCount) {
   EXPECT_EQ(seen, 5);
   EXPECT_EQ(savesSeen, 1);
 }
+
+// Hints added or spent saturate at the ends of int's range (an edited profile may hold any
+// count) instead of wrapping.
+struct AddCase {
+  const char* name;
+  int stored, amount, after;
+};
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
+class UseProfileAddHints : public ::testing::TestWithParam<AddCase> {};
+TEST_P(UseProfileAddHints, SaturatesInsteadOfWrapping) {
+  test::TestWorld world{NoRender()};
+  eng::Store::Install(eng::CreateMemoryStore());
+  UseProfile::SetHintItem(GetParam().stored);
+  UseProfile::AddHintItem(GetParam().amount);
+  EXPECT_EQ(UseProfile::HintItem(), GetParam().after);
+}
+INSTANTIATE_TEST_SUITE_P(Table, UseProfileAddHints,
+                         ::testing::Values(AddCase{"DailyGift", 5, 10, 15}, AddCase{"Spend", 3, -1, 2},
+                                           AddCase{"AtTheTop", INT_MAX, 10, INT_MAX},
+                                           AddCase{"OverTheTop", INT_MAX - 5, 10, INT_MAX},
+                                           AddCase{"AtTheBottom", INT_MIN, -1, INT_MIN},
+                                           AddCase{"NegativeStoredGetsAGift", -4, 10, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UseProfileDate, RoundTripDropsFractions) {
   coretest::InstallCountingStore();

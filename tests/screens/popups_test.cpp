@@ -3,10 +3,13 @@
 // and next at the last level, switches, links and languages.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/config.h"
 #include "core/event_dispatcher.h"
 #include "core/game_controller.h"
 #include "platform/os.h"
+#include "screens/home.h"
 #include "screens/ingame_popups.h"
 #include "screens/level_end_popups.h"
 #include "screens/money_effect.h"
@@ -129,6 +132,29 @@ TEST(InLevelPopUps, MoreHintsRewardedPaths) {
     EXPECT_TRUE(popup->IsOpen());  // the player may watch again
     popup->OnCloseButtonClicked();
     EXPECT_EQ(w.gameplay->gameState, StateGame::Playing);  // at the start of the scale-out
+  }
+}
+
+// Every place that grants hints saturates at the top of the count (an edited profile).
+TEST(HintGrants, SaturateAtTheTopOfTheCount) {
+  {
+    PlayWorld w;
+    UseProfile::SetHintItem(INT_MAX);
+    auto* popup = PopUp<GetMoreHintPopUp>::Init();
+    w.StepSeconds(0.6);
+    popup->OnWatchAdButtonClicked();
+    EXPECT_EQ(UseProfile::HintItem(), INT_MAX) << "the more-hints reward";
+  }
+  {
+    WindowWorld w;
+    RewardedScope ads;
+    UseProfile::SetHintItem(INT_MAX);
+    PopUp<ShopPanel>::Init()->OnWatchAdsButtonClicked();
+    EXPECT_EQ(UseProfile::HintItem(), INT_MAX) << "the shop's reward";
+    UseProfile::SetHintItem(INT_MAX - 3);
+    UseProfile::SetLastDayLogin(DateTime::FromParts(2025, 3, 9, 12, 0, 0));
+    EXPECT_TRUE(UIHomeController::CheckDailyHintGift(DateTime::FromParts(2025, 3, 10, 12, 0, 0)));
+    EXPECT_EQ(UseProfile::HintItem(), INT_MAX) << "the daily gift";
   }
 }
 
