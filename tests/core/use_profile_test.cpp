@@ -149,7 +149,7 @@ struct AddCase {
 void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 class UseProfileAddHints : public ::testing::TestWithParam<AddCase> {};
 TEST_P(UseProfileAddHints, SaturatesInsteadOfWrapping) {
-  test::TestWorld world{NoRender()};
+  test::TestWorld world{test::Quiet()};
   eng::Store::Install(eng::CreateMemoryStore());
   UseProfile::SetHintItem(GetParam().stored);
   UseProfile::AddHintItem(GetParam().amount);
