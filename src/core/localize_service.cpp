@@ -92,8 +92,13 @@ std::optional<std::string> LocalizeService::LoadFunction(const std::string& mode
   return text;
 }
 
+std::string LocalizeService::FileName(const std::string& mode) {
+  std::string language = mode == "Localization" ? eng::Store::Get().GetString(kLanguageKey, kEnglish) : mode;
+  return IsSupported(language) ? ResourcePath(language) : mode;
+}
+
 void LocalizeService::Init() {
-  eng::Localization::SetLoadFunction(&LocalizeService::LoadFunction);
+  eng::Localization::SetLoadFunction(&LocalizeService::LoadFunction, &LocalizeService::FileName);
   auto& store = eng::Store::Get();
   if (store.HasKey(kLanguageKey)) {
     StoredLanguage();  // checks (and corrects) it now; the table loads it on first use
@@ -101,7 +106,7 @@ void LocalizeService::Init() {
   }
   std::string language = DeviceLanguageChoice();
   auto tryLanguage = [](const std::string& name) {
-    if (auto bytes = LoadFunction(name)) eng::Localization::LoadCsv(*bytes);
+    if (auto bytes = LoadFunction(name)) eng::Localization::LoadCsv(*bytes, FileName(name));
     return eng::Localization::SetCurrentLanguage(name);
   };
   // A language whose file does not load is not made current: English instead.

@@ -24,6 +24,8 @@ class LocalizeService : public IService {
   // file "Localization", any other supported name "Localization-" + name. Nothing for a name
   // we do not support or a file that does not exist.
   static std::optional<std::string> LoadFunction(const std::string& mode);
+  // The resource LoadFunction(mode) reads, for log lines ("Localization/Localization-French.csv").
+  static std::string FileName(const std::string& mode);
 
   // The stored "Language" when it is supported; otherwise English, and the store is corrected.
   static std::string StoredLanguage();

@@ -7,7 +7,8 @@
 //  - Cells are split at commas. A cell that starts with '"' is quoted: commas and line breaks
 //    are text inside it, "" is one quote, the next single quote closes it. A quoted cell still
 //    open at the end of a line continues on the next physical line (taken as it is), joined
-//    with a line break. A comma ending a line adds no empty cell.
+//    with a line break. A comma ending a line adds no empty cell. Text between a closing quote
+//    and the next comma is dropped; the first such place of a file is logged (line, column).
 //  - The first record is the header: a title cell, then one language name per cell. Fewer
 //    than two cells: the file is refused. Each further record is a key and one text per header
 //    language; records of fewer than two cells or with an empty key are skipped.
@@ -34,6 +35,7 @@ struct Table {
   int current = -1;
   bool lazyTried = false;
   Localization::LoadFunction load;
+  Localization::FileNamer namer;  // for log lines: the file a load-function name reads
   std::vector<std::pair<Localization::Token, std::function<void()>>> listeners;
   Localization::Token nextToken = 1;
 };
@@ -47,6 +49,13 @@ class CsvReader {
  public:
   explicit CsvReader(const std::string& bytes) : data(bytes) {}
   enum class Result { Record, End, OpenQuote };
+
+  // Where text after a closing quote was first dropped: 1-based line and column (in
+  // characters) of the file as an editor shows it; line 0 when nothing was dropped.
+  struct Place {
+    size_t line = 0, column = 0;
+  };
+  Place FirstDropped() const { return dropped; }
 
   Result Next(std::vector<std::string>& cells) {
     cells.clear();
@@ -84,7 +93,8 @@ class CsvReader {
         }
         cells.push_back(cell);
         // The closing quote is followed by a comma or the end of the line; anything else
-        // before the next comma is dropped.
+        // before the next comma is dropped (the first place is kept for the log).
+        if (i < line.size() && line[i] != ',' && dropped.line == 0) dropped = PlaceOf(i);
         while (i < line.size() && line[i] != ',') ++i;
         if (i < line.size()) ++i;  // the comma
       } else {
@@ -106,6 +116,7 @@ class CsvReader {
   std::string ReadLine() {
     size_t end = pos;
     while (end < data.size() && data[end] != '\n' && data[end] != '\r') ++end;
+    lineStart = pos;
     std::string line = data.substr(pos, end - pos);
     pos = end < data.size() ? end + 1 : end;
     std::string out;
@@ -120,8 +131,25 @@ class CsvReader {
     }
     return out;
   }
+  // The place of index `at` of the current line as ReadLine returned it (each "\n" pair there
+  // is one character shorter than in the file).
+  Place PlaceOf(size_t at) const {
+    Place place;
+    place.line = 1;
+    for (size_t k = 0; k < lineStart; ++k)
+      if (data[k] == '\n' || (data[k] == '\r' && (k + 1 >= data.size() || data[k + 1] != '\n'))) ++place.line;
+    size_t raw = lineStart;
+    for (size_t seen = 0; seen < at && raw < data.size(); ++seen)
+      raw += data[raw] == '\\' && raw + 1 < data.size() && data[raw + 1] == 'n' ? 2 : 1;
+    place.column = 1;
+    for (size_t k = lineStart; k < raw; ++k)
+      if ((static_cast<unsigned char>(data[k]) & 0xC0) != 0x80) ++place.column;  // UTF-8 lead bytes
+    return place;
+  }
   const std::string& data;
   size_t pos = 0;
+  size_t lineStart = 0;
+  Place dropped;
 };
 
 // Texts pick their fonts (and reshape) by the language they show.
@@ -131,11 +159,16 @@ void MakeCurrent(int index) {
   Text::SetLanguage(t.languages[index]);
 }
 
+std::string FileName(const std::string& name) {
+  Table& t = T();
+  return t.namer ? t.namer(name) : name;
+}
+
 void EnsureLoaded() {
   Table& t = T();
   if (t.languages.empty() && !t.lazyTried && t.load) {
     t.lazyTried = true;
-    if (auto bytes = t.load("Localization")) Localization::LoadCsv(*bytes);
+    if (auto bytes = t.load("Localization")) Localization::LoadCsv(*bytes, FileName("Localization"));
   }
   if (t.current < 0 && !t.languages.empty()) MakeCurrent(0);
 }
@@ -157,14 +190,27 @@ void Notify() {
 
 namespace Localization {
 
-void SetLoadFunction(LoadFunction load) {
+void SetLoadFunction(LoadFunction load, FileNamer namer) {
   T().load = std::move(load);
+  T().namer = std::move(namer);
   T().lazyTried = false;
 }
 
-bool LoadCsv(const std::string& bytes) {
+bool LoadCsv(const std::string& bytes, const std::string& source) {
   Table& t = T();
   CsvReader reader(bytes);
+  // Said once per file, however many cells have stray text: enough to find and mend it.
+  struct DroppedReport {
+    const CsvReader& reader;
+    const std::string& source;
+    ~DroppedReport() {
+      auto place = reader.FirstDropped();
+      if (place.line == 0) return;
+      Log::Warning("Localization: " + (source.empty() ? std::string("a language file") : source) + " line " +
+                   std::to_string(place.line) + ", column " + std::to_string(place.column) +
+                   ": text after a closing quote is dropped up to the next comma");
+    }
+  } report{reader, source};
   std::vector<std::string> header;
   if (reader.Next(header) != CsvReader::Result::Record || header.size() < 2) {
     Log::Warning("Localization: a language file without a valid header (a title and at least one language) was "
@@ -233,7 +279,7 @@ bool SetCurrentLanguage(const std::string& language) {
   if (t.current >= 0 && t.languages[t.current] == language) return true;
   int idx = IndexOf(language);
   if (idx < 0 && t.load) {
-    if (auto bytes = t.load(language)) LoadCsv(*bytes);
+    if (auto bytes = t.load(language)) LoadCsv(*bytes, FileName(language));
     idx = IndexOf(language);
   }
   if (idx < 0) {
@@ -258,6 +304,7 @@ void Clear() {
   t.current = -1;
   t.lazyTried = false;
   t.load = nullptr;
+  t.namer = nullptr;
 }
 
 Token AddLanguageChangedListener(std::function<void()> listener) {

@@ -15,10 +15,14 @@ using Json = nlohmann::json;  // as in template.h; object.h only forward-declare
 namespace Localization {
 // Given a file name ("Localization", "French", ...), answers the file's bytes, or nothing.
 using LoadFunction = std::function<std::optional<std::string>(const std::string& name)>;
-void SetLoadFunction(LoadFunction load);
+// Given the same name, answers the file it reads, for log lines (nullptr: the name itself).
+using FileNamer = std::function<std::string(const std::string& name)>;
+void SetLoadFunction(LoadFunction load, FileNamer namer = nullptr);
 // Reads a language file in the game's CSV layout into the table, merging with what is there.
-// Answers false (logged) when the file is invalid; rows read before a fault stay.
-bool LoadCsv(const std::string& bytes);
+// Answers false (logged) when the file is invalid; rows read before a fault stay. `source`
+// names the file in log lines (text after a closing quote is dropped and logged once a file,
+// with its line and column).
+bool LoadCsv(const std::string& bytes, const std::string& source = "");
 // The current language's text for a key: an empty cell gives the row's first cell; an unknown
 // key gives the key itself. Loads "Localization" through the load function on first use.
 std::string Get(const std::string& key);

@@ -70,6 +70,67 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Text between a closing quote and the next comma is dropped, as the layout says, and the
+// first such place of a file is logged once, with its line and column as an editor counts them.
+struct DroppedCase {
+  const char* name;
+  std::string file;
+  const char* key;
+  const char* expected;
+  const char* place;  // "line L, column C"
+};
+void PrintTo(const DroppedCase& c, std::ostream* os) { *os << c.name; }
+
+class DroppedText : public LocalizationTable, public ::testing::WithParamInterface<DroppedCase> {};
+
+TEST_P(DroppedText, KeepsTheCellAndSaysWhereOnce) {
+  const auto& c = GetParam();
+  eng::LogCapture log;
+  EXPECT_TRUE(L::LoadCsv(c.file, "Localization/test.csv"));
+  EXPECT_EQ(L::Get(c.key), c.expected);
+  int said = 0;
+  for (const auto& line : log.Lines()) said += line.find("after a closing quote") != std::string::npos;
+  EXPECT_EQ(said, 1);
+  EXPECT_TRUE(log.Contains(std::string("Localization/test.csv ") + c.place))
+      << (log.Lines().empty() ? std::string("nothing logged") : log.Lines().back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DroppedText,
+    ::testing::Values(DroppedCase{"plain", "Keys,English\na,\"Hi\" there,x\n", "a", "Hi", "line 2, column 7"},
+                      DroppedCase{"crlf lines count once", "Keys,English\r\nb,ok\r\na,\"Hi\"!\r\n", "a", "Hi",
+                                  "line 3, column 7"},
+                      DroppedCase{"backslash n counts as two", "Keys,English\na,\"x\\ny\"z\n", "a", "x\ny",
+                                  "line 2, column 9"},
+                      DroppedCase{"columns in characters", "Keys,English\na,\"\xc3\xa9\"x\n", "a", "\xc3\xa9",
+                                  "line 2, column 6"},
+                      DroppedCase{"after a multi-line cell", "Keys,English\na,\"one\ntwo\"x\n", "a", "one\ntwo",
+                                  "line 3, column 5"},
+                      DroppedCase{"only the first place", "Keys,English\na,\"A\"1\nb,\"B\"2\n", "b", "B",
+                                  "line 2, column 6"}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (auto& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(LocalizationTable, AFileWithoutStrayTextSaysNothingAndALazyLoadIsNamedByTheNamer) {
+  {
+    eng::LogCapture log;
+    L::LoadCsv("Keys,English\na,\"Hi, you\",x\n", "clean.csv");
+    EXPECT_FALSE(log.Contains("closing quote"));
+  }
+  // A file the table loads by itself is named by the load function's namer.
+  L::Clear();
+  L::SetLoadFunction(
+      [](const std::string&) -> std::optional<std::string> { return std::string("Keys,English\nk,\"K\"?\n"); },
+      [](const std::string& name) { return "files/" + name + ".csv"; });
+  eng::LogCapture log;
+  EXPECT_EQ(L::Get("k"), "K");
+  EXPECT_TRUE(log.Contains("files/Localization.csv line 2, column 6"));
+}
+
 TEST_F(LocalizationTable, HeaderOfOneCellRefusesTheFile) {
   eng::LogCapture log;
   EXPECT_FALSE(L::LoadCsv("Keys\na,Apple\n"));

@@ -103,6 +103,10 @@ TEST_F(Language, LoadFunctionMapsNamesToFiles) {
   ASSERT_TRUE(stored && spanish);
   EXPECT_EQ(*stored, *spanish);
   EXPECT_EQ(*LocalizeService::LoadFunction("English"), *eng::Resources::LoadText("Localization/Localization.csv"));
+  // Log lines name the file each name reads.
+  EXPECT_EQ(LocalizeService::FileName("Localization"), "Localization/Localization-Spanish.csv");
+  EXPECT_EQ(LocalizeService::FileName("English"), "Localization/Localization.csv");
+  EXPECT_EQ(LocalizeService::FileName("Unknown"), "Localization/Localization-Unknown.csv");
 }
 
 TEST_F(Language, AMissingFileIsNotMadeCurrent) {

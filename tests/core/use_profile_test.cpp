@@ -216,7 +216,10 @@ TEST(ConfigRecord, MissingLinksAreNamedInOneLine) {
     std::vector<std::string> named;  // what the line names; empty: no line
   } cases[] = {
       {"https://example.org/privacy", "https://example.org/terms", "market://details?id=org.example.game", {}},
-      {"", "", "market://details?id=", {"privacy policy (LINK_POLICY)", "terms of use (LINK_TERM)", "store page (PACKAGE_NAME)"}},
+      {"",
+       "",
+       "market://details?id=",
+       {"privacy policy (LINK_POLICY)", "terms of use (LINK_TERM)", "store page (PACKAGE_NAME)"}},
       {"https://example.org/privacy", "", "market://details?id=org.example.game", {"terms of use (LINK_TERM)"}},
       {"", "https://example.org/terms", "market://details?id=x", {"privacy policy (LINK_POLICY)"}},
   };
