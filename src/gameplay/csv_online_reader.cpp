@@ -260,6 +260,54 @@ ScanLevel::ScanLevel(const CsvRow& dict) {
 void GetTypeLevel::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
   reader.Read(f, "docID", docID);
   reader.Read(f, "sheetID", sheetID);
+  // Both lists are saved with the component, so a scanner keeps what earlier loads found. A
+  // list of the wrong shape is logged, as any wrong field is, and left as it was.
+  auto wrong = [&reader](const std::string& field, const char* expected) {
+    if (!reader.quiet)
+      eng::Log::Error(reader.file + ": " + reader.objectPath + ": field \"" + field + "\" should be " + expected);
+  };
+  if (f.contains("lsScanLevels") && !f["lsScanLevels"].is_null()) {
+    const eng::Json& rows = f["lsScanLevels"];
+    bool objects = rows.is_array();
+    for (size_t k = 0; objects && k < rows.size(); ++k) objects = rows[k].is_object();
+    if (!objects) {
+      wrong("lsScanLevels", "a list of rows");
+    } else {
+      lsScanLevels.clear();
+      for (const auto& row : rows) {
+        ScanLevel s;
+        reader.Read(row, "boomLevel", s.boomLevel);
+        reader.Read(row, "CageLevel", s.CageLevel);
+        reader.Read(row, "Sleep", s.Sleep);
+        reader.Read(row, "Egg", s.Egg);
+        reader.Read(row, "LockStandLevel", s.LockStandLevel);
+        lsScanLevels.push_back(s);
+      }
+    }
+  }
+  if (!f.contains("lsLevelType") || f["lsLevelType"].is_null()) return;
+  const eng::Json& types = f["lsLevelType"];
+  if (!types.is_object()) {
+    wrong("lsLevelType", "an object of number lists");
+    return;
+  }
+  std::pair<const char*, std::vector<int>*> lists[] = {{"boomLevel", &lsLevelType.boomLevel},
+                                                       {"cageLevel", &lsLevelType.cageLevel},
+                                                       {"sleepLevel", &lsLevelType.sleepLevel},
+                                                       {"eggLevel", &lsLevelType.eggLevel},
+                                                       {"lockStandLevel", &lsLevelType.lockStandLevel}};
+  for (auto& [name, list] : lists) {
+    if (!types.contains(name) || types[name].is_null()) continue;
+    const eng::Json& values = types[name];
+    bool whole = values.is_array();
+    for (size_t k = 0; whole && k < values.size(); ++k) whole = values[k].is_number_integer();
+    if (!whole) {
+      wrong(std::string("lsLevelType.") + name, "a list of integers");
+      continue;
+    }
+    list->clear();
+    for (const auto& v : values) list->push_back(v.get<int>());
+  }
 }
 
 void GetTypeLevel::LoadData(const std::string& dataID) {

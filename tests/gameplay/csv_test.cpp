@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "gameplay/csv_online_reader.h"
+#include "platform/log.h"
+#include "platform/template.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -232,6 +235,59 @@ TEST(GameplayCsv, LoadDataAppendsAsSpecified) {
       << "parsing of a row stops at its first bad cell";
   scanner.LoadData("DOC");
   EXPECT_EQ(scanner.lsLevelType.boomLevel, (std::vector<int>{1, 6, 1, 6})) << "each load appends";
+}
+
+}  // namespace
+
+namespace {
+
+// The scanner's two lists are saved with the component: a template brings back what earlier
+// loads found; a value of the wrong shape is logged and leaves its list empty.
+TEST(GameplayCsv, ScannerListsComeBackFromItsSavedData) {
+  test::TestWorld world;
+  auto tmpl = eng::ParseTemplate("Tools/Scanner.prefab", R"({"name": "Scanner", "components": [{
+    "type": "GetTypeLevel", "docID": "DOC", "sheetID": 3,
+    "lsScanLevels": [{"boomLevel": 1, "CageLevel": 2, "Sleep": 3, "Egg": 4, "LockStandLevel": 5}, {"Egg": 9}],
+    "lsLevelType": {"boomLevel": [1, 6], "cageLevel": [2], "sleepLevel": [], "eggLevel": [4, 9], "lockStandLevel": [5]}
+  }]})");
+  ASSERT_NE(tmpl, nullptr);
+  auto* object = eng::Instantiate(tmpl);
+  ASSERT_NE(object, nullptr);
+  auto* scanner = object->GetComponent<plv::GetTypeLevel>();
+  ASSERT_NE(scanner, nullptr);
+  EXPECT_EQ(scanner->sheetID, 3);
+  ASSERT_EQ(scanner->lsScanLevels.size(), 2u);
+  EXPECT_EQ(scanner->lsScanLevels[0].LockStandLevel, 5);
+  EXPECT_EQ(scanner->lsScanLevels[1].Egg, 9);
+  EXPECT_EQ(scanner->lsScanLevels[1].boomLevel, 0) << "an absent field keeps its default";
+  EXPECT_EQ(scanner->lsLevelType.boomLevel, (std::vector<int>{1, 6}));
+  EXPECT_EQ(scanner->lsLevelType.eggLevel, (std::vector<int>{4, 9}));
+  EXPECT_TRUE(scanner->lsLevelType.sleepLevel.empty());
+  scanner->Soft();  // a later scan appends to what was saved
+  EXPECT_EQ(scanner->lsLevelType.boomLevel, (std::vector<int>{1, 6, 1, 0}));
+
+  struct Bad {
+    const char* components;
+    const char* field;
+  } bad[] = {
+      {R"("lsScanLevels": {"boomLevel": 1})", "lsScanLevels"},
+      {R"("lsScanLevels": [{"Egg": "nine"}])", "Egg"},
+      {R"("lsLevelType": {"eggLevel": [1, "x"]})", "lsLevelType.eggLevel"},
+      {R"("lsLevelType": [1, 2])", "lsLevelType"},
+  };
+  for (const auto& b : bad) {
+    eng::LogCapture log;
+    std::string text = std::string(R"({"name": "S", "components": [{"type": "GetTypeLevel", )") + b.components + "}]}";
+    auto t = eng::ParseTemplate("Tools/Bad.prefab", text);
+    ASSERT_NE(t, nullptr);
+    auto* made = eng::Instantiate(t);
+    ASSERT_NE(made, nullptr);
+    auto* s = made->GetComponent<plv::GetTypeLevel>();
+    EXPECT_TRUE(log.Contains("Tools/Bad.prefab")) << b.field;
+    EXPECT_TRUE(log.Contains(std::string("\"") + b.field + "\"")) << b.field;
+    EXPECT_TRUE(s->lsLevelType.eggLevel.empty()) << b.field;
+    for (const auto& row : s->lsScanLevels) EXPECT_EQ(row.Egg, 0) << b.field;
+  }
 }
 
 }  // namespace
