@@ -13,6 +13,23 @@ int HexDigit(char c) {
 }
 }  // namespace
 
+float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  if (dt <= 0) return current;
+  smoothTime = std::max(0.0001f, smoothTime);
+  float omega = 2 / smoothTime;
+  float x = omega * dt;
+  float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+  float change = current - target;
+  float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * e;
+  float out = target + (change + temp) * e;
+  if ((target - current > 0) == (out > target)) {
+    out = target;
+    velocity = 0;
+  }
+  return out;
+}
+
 bool Color::FromHex(const char* text, Color& out) {
   if (text == nullptr || text[0] != '#') return false;
   const size_t digits = std::strlen(text + 1);

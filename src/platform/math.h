@@ -2,6 +2,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace eng {
 
@@ -89,6 +90,24 @@ inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
+// A critically damped spring toward target, reaching it in about smoothTime seconds; velocity
+// carries over between calls. It never overshoots: arriving, it stops there, at rest.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 }  // namespace Mathf
+
+// The axis-aligned rectangle around points (their x and y): a turned rectangle's four corners,
+// a quad's vertices.
+template <class Point, std::size_t N>
+constexpr Rect BoundingRect(const Point (&points)[N]) {
+  static_assert(N > 0);
+  float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+  for (const Point& p : points) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace eng

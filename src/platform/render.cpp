@@ -388,14 +388,7 @@ Rect SpriteRenderer::bounds() const {
   Affine m = t->WorldMatrix();
   Vec2 c[4] = {Apply(m, local.x, local.y), Apply(m, local.xMax(), local.y),
                Apply(m, local.xMax(), local.yMax()), Apply(m, local.x, local.yMax())};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return BoundingRect(c);
 }
 
 namespace {

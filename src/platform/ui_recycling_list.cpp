@@ -11,21 +11,6 @@ namespace eng {
 
 namespace {
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2 / smoothTime;
-  float x = omega * dt;
-  float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * e;
-  float out = target + (change + temp) * e;
-  if ((target - current > 0) == (out > target)) {
-    out = target;
-    velocity = 0;
-  }
-  return out;
-}
 
 float RubberDelta(float over, float view) {
   if (view <= 0) return 0;
@@ -176,7 +161,7 @@ void RecyclingList::LateUpdate() {
   } else {
     float out = offset < 0 ? -offset : offset > maxOffset ? maxOffset - offset : 0;
     if (out != 0) {
-      offset = SmoothDamp(offset, offset + out, velocity, elasticity, dt);
+      offset = Mathf::SmoothDamp(offset, offset + out, velocity, elasticity, dt);
       if (std::fabs(velocity) < 1) velocity = 0;
     } else if (inertia && velocity != 0) {
       velocity *= std::pow(decelerationRate, dt);

@@ -19,13 +19,10 @@ struct Bounds {
 Bounds BoundsIn(const RectTransform* rect, const Transform* space) {
   Vec3 c[4];
   rect->GetWorldCorners(c);
-  Bounds b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
-  for (auto& p : c) {
-    Vec2 q = space ? space->InverseTransformPoint(p).xy() : p.xy();
-    b.min = {std::min(b.min.x, q.x), std::min(b.min.y, q.y)};
-    b.max = {std::max(b.max.x, q.x), std::max(b.max.y, q.y)};
-  }
-  return b;
+  if (space)
+    for (auto& p : c) p = space->InverseTransformPoint(p);
+  Rect r = BoundingRect(c);
+  return {{r.x, r.y}, {r.xMax(), r.yMax()}};
 }
 
 float RubberDelta(float overStretching, float viewSize) {
@@ -33,22 +30,6 @@ float RubberDelta(float overStretching, float viewSize) {
   return (1 - 1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1)) * viewSize * (overStretching < 0 ? -1.f : 1.f);
 }
 
-// Critically damped spring toward target, reaching it in about smoothTime seconds.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2 / smoothTime;
-  float x = omega * dt;
-  float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * e;
-  float out = target + (change + temp) * e;
-  if ((target - current > 0) == (out > target)) {
-    out = target;
-    velocity = (out - target) / dt;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -201,7 +182,7 @@ void ScrollRect::LateUpdate() {
       }
       if (movementType == MovementType::Elastic && off[i] != 0) {
         float v = *vel[i];
-        *pos[i] = SmoothDamp(*pos[i], *pos[i] + off[i], v, elasticity, dt);
+        *pos[i] = Mathf::SmoothDamp(*pos[i], *pos[i] + off[i], v, elasticity, dt);
         if (std::fabs(v) < 1) v = 0;
         *vel[i] = v;
       } else if (inertia) {

@@ -155,14 +155,7 @@ Rect Text::DrawnScreenRect() const {
   const Rect& q = drawnQuad;
   Vec3 c[4] = {m.Apply({q.x, q.y, 0}), m.Apply({q.xMax(), q.y, 0}), m.Apply({q.x, q.yMax(), 0}),
                m.Apply({q.xMax(), q.yMax(), 0})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return BoundingRect(c);
 }
 
 int Text::MissingGlyphs() const { return shaped ? shaped->missingGlyphs : 0; }
