@@ -74,6 +74,8 @@ bool Boot(const BootOptions& options) {
     if (eng::Store::QuitRequested()) eng::Engine::Quit();
   }, 0, true);  // also under an advertisement
 
+  // The ports the start-up hook and the scenes call are already wired: src/services/services_wiring.cpp
+  // installs them all from a static initialiser, before main runs.
   // A process boots once; tests boot again after ShutdownGame, which makes the hook due again.
   eng::Localization::Clear();
   ApplicationStart::OnStartBeforeSceneLoad();

@@ -1,43 +1,46 @@
 #include "core/services_bridge.h"
 
-#include <utility>
+#include "platform/port.h"
 
 namespace plv::ServicesBridge {
 
 namespace {
-// Function-local statics: registration from other files' static initialisers is safe in any
-// order.
-std::shared_ptr<IAdsService>& AdsSlot() {
-  static std::shared_ptr<IAdsService> slot;
-  return slot;
+// Never destroyed: registration from other files' static initialisers, and calls from
+// destructors at exit, are safe in any order.
+eng::Port<IAdsService>& AdsPort() {
+  static auto* port = new eng::Port<IAdsService>();
+  return *port;
 }
-std::shared_ptr<IConsentService>& ConsentSlot() {
-  static std::shared_ptr<IConsentService> slot;
-  return slot;
+eng::Port<IConsentService>& ConsentPort() {
+  static auto* port = new eng::Port<IConsentService>();
+  return *port;
 }
-std::shared_ptr<IRemoteConfigService>& RemoteSlot() {
-  static std::shared_ptr<IRemoteConfigService> slot;
-  return slot;
+eng::Port<IRemoteConfigService>& RemotePort() {
+  static auto* port = new eng::Port<IRemoteConfigService>();
+  return *port;
 }
-std::shared_ptr<IService>& StarterSlot() {
-  static std::shared_ptr<IService> slot;
-  return slot;
-}
-template <class T, class Default>
-T& Resolve(std::shared_ptr<T>& slot) {
-  if (!slot) slot = std::make_shared<Default>();
-  return *slot;
+eng::Port<IService, NullGameServices>& StarterPort() {
+  static auto* port = new eng::Port<IService, NullGameServices>();
+  return *port;
 }
 }  // namespace
 
-IAdsService& Ads() { return Resolve<IAdsService, IAdsService>(AdsSlot()); }
-IConsentService& Consent() { return Resolve<IConsentService, IConsentService>(ConsentSlot()); }
-IRemoteConfigService& RemoteConfig() { return Resolve<IRemoteConfigService, IRemoteConfigService>(RemoteSlot()); }
-IService& GameServices() { return Resolve<IService, NullGameServices>(StarterSlot()); }
+IAdsService& Ads() { return AdsPort().Get(); }
+IConsentService& Consent() { return ConsentPort().Get(); }
+IRemoteConfigService& RemoteConfig() { return RemotePort().Get(); }
+IService& GameServices() { return StarterPort().Get(); }
 
-std::shared_ptr<IAdsService> SetAds(std::shared_ptr<IAdsService> ads) { return std::exchange(AdsSlot(), std::move(ads)); }
-std::shared_ptr<IConsentService> SetConsent(std::shared_ptr<IConsentService> consent) { return std::exchange(ConsentSlot(), std::move(consent)); }
-std::shared_ptr<IRemoteConfigService> SetRemoteConfig(std::shared_ptr<IRemoteConfigService> remote) { return std::exchange(RemoteSlot(), std::move(remote)); }
-std::shared_ptr<IService> SetGameServices(std::shared_ptr<IService> starter) { return std::exchange(StarterSlot(), std::move(starter)); }
+std::shared_ptr<IAdsService> SetAds(std::shared_ptr<IAdsService> ads) {
+  return AdsPort().Set(std::move(ads));
+}
+std::shared_ptr<IConsentService> SetConsent(std::shared_ptr<IConsentService> consent) {
+  return ConsentPort().Set(std::move(consent));
+}
+std::shared_ptr<IRemoteConfigService> SetRemoteConfig(std::shared_ptr<IRemoteConfigService> remote) {
+  return RemotePort().Set(std::move(remote));
+}
+std::shared_ptr<IService> SetGameServices(std::shared_ptr<IService> starter) {
+  return StarterPort().Set(std::move(starter));
+}
 
 }  // namespace plv::ServicesBridge

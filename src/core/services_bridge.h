@@ -1,16 +1,11 @@
-// Where the application core calls the online services (advertisements, consent, remote
-// configuration, the online-services starter), which are built in src/services.
+// Where the application core (and the screens) call the online services (advertisements,
+// consent, remote configuration, the online-services starter), which are built in src/services.
 //
-// The core only knows these small interfaces. Until the services register their own, a
-// stand-in answers at once: every show operation runs its continuation immediately, consent
-// answers true, remote switches answer the caller's default, and the starter does nothing.
-//
-// To plug in: derive from the interface and register an instance before it is first used:
-//   - GameServices (the online-services starter): ServicesBridge::SetGameServices(...) from a
-//     static initialiser, because the start-up hook calls its Init() before the first scene.
-//   - Ads, consent, remote config: from a static initialiser, or from a component's Awake in
-//     the first scene (the game controller asks for consent in its Start, and the loading panel
-//     asks the ads at the end of the first change).
+// The core only knows these small interfaces. Each is a port (platform/port.h): unset, it
+// answers its stand-in, the interface's own defaults: every show operation runs its
+// continuation at once, consent answers true, remote switches answer the caller's default, and
+// the starter does nothing. src/services/services_wiring.cpp installs the real ones from a
+// static initialiser, before the start-up hook calls the starter's Init().
 // Every call happens on the main thread; continuations may be run later (after an ad closes),
 // but exactly once.
 #pragma once
@@ -35,6 +30,8 @@ class IAdsService {
   }
   // Answers whether a short interstitial can show now (and asks for a load when none is ready).
   virtual bool CheckCanShowShortInter() { return false; }
+  // Takes the collapsible banner down (it would cover a box that asks for a tap).
+  virtual void DestroyBannerCollapse() {}
   // The app-open advertisement manager's show-if-available.
   virtual void ShowAppOpenIfAvailable(std::function<void()> continuation) {
     if (continuation) continuation();
@@ -78,7 +75,6 @@ std::shared_ptr<IAdsService> SetAds(std::shared_ptr<IAdsService> ads);
 std::shared_ptr<IConsentService> SetConsent(std::shared_ptr<IConsentService> consent);
 std::shared_ptr<IRemoteConfigService> SetRemoteConfig(std::shared_ptr<IRemoteConfigService> remote);
 std::shared_ptr<IService> SetGameServices(std::shared_ptr<IService> starter);
-// Each setter answers the one it replaced (tests put it back).
 }  // namespace ServicesBridge
 
 }  // namespace plv

@@ -1,35 +1,33 @@
 #include "gameplay/popups_bridge.h"
 
+#include <string>
+
 #include "platform/log.h"
+#include "platform/port.h"
 
 namespace plv {
 
 void IGameplayPopups::OpenTimeOut(int stickerDoneCount) {
-  eng::Log::Info("PopupsBridge: TimeOutPopUp is not built yet (" + std::to_string(stickerDoneCount) +
+  eng::Log::Info("PopupsBridge: no time-out pop-up installed (" + std::to_string(stickerDoneCount) +
                  " stickers placed); the level stays lost");
 }
-void IGameplayPopups::OpenPause() { eng::Log::Info("PopupsBridge: PausePopUp is not built yet"); }
-void IGameplayPopups::OpenMoreHint() { eng::Log::Info("PopupsBridge: GetMoreHintPopUp is not built yet"); }
-void IGameplayPopups::OpenMoreTime() { eng::Log::Info("PopupsBridge: GetMoreTimePopUp is not built yet"); }
-void IGameplayPopups::OpenWin() { eng::Log::Info("PopupsBridge: WinPopUp is not built yet"); }
-void IGameplayPopups::ShowTextFlyUp(eng::Vec3, const std::string& text, eng::Color) {
-  eng::Log::Info("PopupsBridge: fly-up text \"" + text + "\" (no fly-up effects yet)");
-}
+void IGameplayPopups::OpenPause() { eng::Log::Info("PopupsBridge: no pause pop-up installed"); }
+void IGameplayPopups::OpenMoreHint() { eng::Log::Info("PopupsBridge: no more-hints pop-up installed"); }
+void IGameplayPopups::OpenMoreTime() { eng::Log::Info("PopupsBridge: no more-time pop-up installed"); }
+void IGameplayPopups::OpenWin() { eng::Log::Info("PopupsBridge: no win pop-up installed"); }
 
 namespace PopupsBridge {
 namespace {
-std::shared_ptr<IGameplayPopups>& Current() {
-  static std::shared_ptr<IGameplayPopups> current = std::make_shared<IGameplayPopups>();
-  return current;
+eng::Port<IGameplayPopups>& PopupsPort() {
+  static auto* port = new eng::Port<IGameplayPopups>();
+  return *port;
 }
 }  // namespace
 
-IGameplayPopups& Get() { return *Current(); }
+IGameplayPopups& Get() { return PopupsPort().Get(); }
 
 std::shared_ptr<IGameplayPopups> Set(std::shared_ptr<IGameplayPopups> popups) {
-  auto previous = Current();
-  Current() = popups ? std::move(popups) : std::make_shared<IGameplayPopups>();
-  return previous;
+  return PopupsPort().Set(std::move(popups));
 }
 }  // namespace PopupsBridge
 

@@ -1,9 +1,9 @@
 // Where the gameplay opens the pop-ups of "Screens and pop-ups".
 //
-// The gameplay only knows this small interface; the screens developer registers the real one
-// (PopupsBridge::Set from a static initialiser or a component's Awake). Until then a stand-in
-// logs each call and opens nothing: the time-out leaves the level in Lose, and the others
-// leave the state as it is (the real pop-ups set Pause themselves when they open).
+// The gameplay only knows this small interface, a port (platform/port.h);
+// src/services/services_wiring.cpp installs the screens' pop-ups. Unset, the stand-in logs
+// each call and opens nothing: the time-out leaves the level in Lose, and the others leave the
+// state as it is (the real pop-ups set Pause themselves when they open).
 //
 // What the pop-ups call back on the gameplay (all on the main thread):
 //   GamePlayController::Instance()->PauseForPopUp()     when a pause/more-hints/more-time opens
@@ -13,9 +13,6 @@
 //   GamePlayController::Instance()->ShowHint()          after a hint was granted and used
 #pragma once
 #include <memory>
-#include <string>
-
-#include "platform/math.h"
 
 namespace plv {
 
@@ -28,14 +25,10 @@ class IGameplayPopups {
   virtual void OpenMoreHint();  // PopUp<GetMoreHintPopUp>.Init()
   virtual void OpenMoreTime();  // PopUp<GetMoreTimePopUp>.Init()
   virtual void OpenWin();       // PopUp<WinPopUp>.Init()
-  // A text that pops and rises at a world point.
-  virtual void ShowTextFlyUp(eng::Vec3 worldPoint, const std::string& text, eng::Color color);
 };
 
 namespace PopupsBridge {
 IGameplayPopups& Get();
-// Installs the real pop-ups; answers the one it replaced (tests put it back). nullptr restores
-// the stand-in.
 std::shared_ptr<IGameplayPopups> Set(std::shared_ptr<IGameplayPopups> popups);
 }  // namespace PopupsBridge
 

@@ -5,6 +5,7 @@
 #include "core/use_profile.h"
 #include "platform/log.h"
 #include "platform/os.h"
+#include "platform/port.h"
 
 namespace plv {
 
@@ -17,18 +18,16 @@ bool IRewardedVideo::ShowVideoReward(std::function<void()>, std::function<void()
 
 namespace ScreensAds {
 namespace {
-std::shared_ptr<IRewardedVideo>& Current() {
-  static auto* current = new std::shared_ptr<IRewardedVideo>(std::make_shared<IRewardedVideo>());
-  return *current;
+eng::Port<IRewardedVideo>& RewardedPort() {
+  static auto* port = new eng::Port<IRewardedVideo>();
+  return *port;
 }
 }  // namespace
 
-IRewardedVideo& Get() { return *Current(); }
+IRewardedVideo& Get() { return RewardedPort().Get(); }
 
 std::shared_ptr<IRewardedVideo> Set(std::shared_ptr<IRewardedVideo> ads) {
-  auto previous = Current();
-  Current() = ads ? std::move(ads) : std::make_shared<IRewardedVideo>();
-  return previous;
+  return RewardedPort().Set(std::move(ads));
 }
 
 std::string CurrentLevelText() {
@@ -44,7 +43,7 @@ void RequestRewarded(const std::string& placement, std::function<void()> actionR
     return;
   }
   // Keep the current stand-in alive through the call, in case a callback installs another.
-  auto ads = Current();
+  auto ads = RewardedPort().Share();
   ads->ShowVideoReward(std::move(actionReward), std::move(actionNotLoadedVideo), nullptr, placement,
                        CurrentLevelText());
 }

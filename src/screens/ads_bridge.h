@@ -1,7 +1,7 @@
 // Where the screens ask the online services for a rewarded video. The core's advertisement
 // interface (core/services_bridge.h) has the interstitial and MREC calls but no rewarded one,
-// so the screens declare it here; the online-services developer registers the real
-// advertisement controller with ScreensAds::Set. The stand-in answers "no video loaded".
+// so the screens declare it here, as a port (platform/port.h) whose stand-in answers "no video
+// loaded"; src/services/services_wiring.cpp installs the advertisement controller.
 #pragma once
 #include <functional>
 #include <memory>
@@ -23,7 +23,6 @@ class IRewardedVideo {
 
 namespace ScreensAds {
 IRewardedVideo& Get();
-// Installs the real one; answers the one it replaced. nullptr restores the stand-in.
 std::shared_ptr<IRewardedVideo> Set(std::shared_ptr<IRewardedVideo> ads);
 
 // What every screen calls: with the debug flag on, the reward is granted at once without an

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/game_config.h"
 #include "core/music_manager.h"
+#include "core/services_bridge.h"
 #include "core/use_profile.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -10,7 +11,6 @@
 #include "screens/ads_bridge.h"
 #include "screens/ingame_popups.h"
 #include "screens/money_effect.h"
-#include "services/ads_controller.h"
 
 namespace plv {
 
@@ -171,7 +171,7 @@ void DialogueRate::Init() {
 void DialogueRate::Show() {
   BaseBox::Show();
   // The collapsible banner would cover the stars: take it down while the box asks.
-  if (auto* ads = AdsController::Instance()) ads->DestroyBannerCollapse();
+  ServicesBridge::Ads().DestroyBannerCollapse();
 }
 
 void DialogueRate::InitState() {

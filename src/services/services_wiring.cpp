@@ -1,25 +1,22 @@
-// Registers the online services behind the interfaces the other game folders call, from static
-// initialisers, so that every caller reaches the real controllers from the first frame on.
+// The one place that wires every port (platform/port.h) of the lower game folders: the online
+// services behind the core's, the gameplay's and the screens' ports, and the screens' pop-ups
+// behind the gameplay's. It runs as a static initialiser, so every caller reaches the real ones
+// from the first frame on (and tests, which link the same archive, start wired the same way).
 // The controllers themselves are components of the first scene; until they exist (or after
-// they are gone) each call behaves as the callers' own stand-in: continuations run at once and
+// they are gone) each call behaves as the port's stand-in: continuations run at once and
 // rewarded requests answer "no video".
 #include <memory>
 
 #include "core/services_bridge.h"
+#include "gameplay/popups_bridge.h"
+#include "gameplay/services_bridge.h"
 #include "platform/log.h"
+#include "screens/ads_bridge.h"
+#include "screens/gameplay_popups.h"
 #include "services/ads_controller.h"
 #include "services/analytics_controller.h"
 #include "services/game_services.h"
 #include "services/remote_config_controller.h"
-
-#if __has_include("gameplay/services_bridge.h")
-#include "gameplay/services_bridge.h"
-#define PLV_HAS_GAMEPLAY_BRIDGE 1
-#endif
-#if __has_include("screens/ads_bridge.h")
-#include "screens/ads_bridge.h"
-#define PLV_HAS_SCREENS_BRIDGE 1
-#endif
 
 namespace plv {
 
@@ -49,6 +46,9 @@ class AdsService : public IAdsService {
     auto* ads = AdsController::Instance();
     return ads ? ads->CheckCanShowShortInter() : false;
   }
+  void DestroyBannerCollapse() override {
+    if (auto* ads = AdsController::Instance()) ads->DestroyBannerCollapse();
+  }
   void ShowAppOpenIfAvailable(std::function<void()> continuation) override {
     AppOpenAdManager::Instance().ShowAdIfAvailable(std::move(continuation));
   }
@@ -69,7 +69,6 @@ class RemoteConfigService : public IRemoteConfigService {
   void ReloadFirebaseKeys() override { RemoteConfigController::ReloadFirebaseKeys(); }
 };
 
-#ifdef PLV_HAS_GAMEPLAY_BRIDGE
 class GameplayAnalytics : public IGameplayAnalytics {
  public:
   void LogStartLevel(int levelId) override { AnalyticsController::LogStartLevel(levelId); }
@@ -78,31 +77,6 @@ class GameplayAnalytics : public IGameplayAnalytics {
   }
 };
 
-class GameplayRewarded : public IRewardedAds {
- public:
-  void ShowRewarded(const std::string& placement, std::function<void(bool)> done) override {
-    // `done` runs once: with true on the reward, else with false on "no video" or on a close
-    // without reward.
-    auto once = std::make_shared<std::function<void(bool)>>(std::move(done));
-    auto finish = [once](bool rewarded) {
-      if (auto f = std::exchange(*once, nullptr)) f(rewarded);
-    };
-    std::string level = "0";
-#ifdef PLV_HAS_SCREENS_BRIDGE
-    level = ScreensAds::CurrentLevelText();
-#endif
-    auto* ads = AdsController::Instance();
-    if (!ads) {
-      finish(false);
-      return;
-    }
-    ads->ShowVideoReward([finish] { finish(true); }, [finish] { finish(false); }, [finish] { finish(false); },
-                         placement, level);
-  }
-};
-#endif
-
-#ifdef PLV_HAS_SCREENS_BRIDGE
 bool NoVideo(const std::function<void()>& notLoaded) {
   if (notLoaded) notLoaded();
   return false;
@@ -119,7 +93,6 @@ class ScreensRewarded : public IRewardedVideo {
                                 placement, level.empty() ? "0" : level);
   }
 };
-#endif
 
 std::shared_ptr<GameServices>& Starter() {
   static auto* starter = new std::shared_ptr<GameServices>(std::make_shared<GameServices>());
@@ -131,13 +104,9 @@ const bool s_registered = [] {
   ServicesBridge::SetConsent(std::make_shared<ConsentService>());
   ServicesBridge::SetRemoteConfig(std::make_shared<RemoteConfigService>());
   ServicesBridge::SetGameServices(Starter());
-#ifdef PLV_HAS_GAMEPLAY_BRIDGE
   GameplayServices::SetAnalytics(std::make_shared<GameplayAnalytics>());
-  GameplayServices::SetRewarded(std::make_shared<GameplayRewarded>());
-#endif
-#ifdef PLV_HAS_SCREENS_BRIDGE
+  PopupsBridge::Set(MakeGameplayPopups());
   ScreensAds::Set(std::make_shared<ScreensRewarded>());
-#endif
   return true;
 }();
 
