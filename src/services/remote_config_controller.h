@@ -47,12 +47,15 @@ class RemoteConfigController : public eng::Component {
   static std::string GetStringConfig(const std::string& key, const std::string& defaultValue);
   static float GetFloatConfig(const std::string& key, float defaultValue);
   static int GetIntConfig(const std::string& key, int defaultValue);
-  // Fills `result` from the key's JSON text; false (and `result` left default) otherwise.
+  // Fills `result` from the key's JSON text; otherwise false, and `result` is reset to a
+  // default record (so a caller never reads what it held before as the remote value).
   template <class T>
   static bool GetJsonConfig(const std::string& key, T& result, const std::string& typeName = "T") {
-    return ReadJson(InSet(key) ? ServiceValue(key) : std::string(), key, typeName, [&](const nlohmann::json& j) {
+    bool ok = ReadJson(InSet(key) ? ServiceValue(key) : std::string(), key, typeName, [&](const nlohmann::json& j) {
       result = j.get<T>();
     });
+    if (!ok) result = T{};
+    return ok;
   }
 
   static std::string PlayfabStringConfig(const std::string& key, const std::string& defaultValue);

@@ -73,6 +73,10 @@ TEST_F(RemoteConfig, ReadsAnswerDefaultsUntilKeysAreKnown) {
   RemoteConfigController::ReloadFirebaseKeys();
   EXPECT_FALSE(RemoteConfigController::GetJsonConfig("json", parsed, "Map"));
   EXPECT_TRUE(log.Contains("GetJsonConfig Map , key json, exception: "));
+  EXPECT_TRUE(parsed.empty()) << "a failed read leaves a default record, not the earlier value";
+  parsed["b"] = 1;
+  EXPECT_FALSE(RemoteConfigController::GetJsonConfig("missing", parsed, "Map"));
+  EXPECT_TRUE(parsed.empty());
 }
 
 TEST_F(RemoteConfig, HandlerCopiesTheFiveValuesAndKeepsDefaultsForBadOnes) {
