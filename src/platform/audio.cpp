@@ -190,7 +190,7 @@ class MixerAudioDevice : public AudioDevice {
       Log::Warning("audio: no free channel for " + clip.path);
       return 0;
     }
-    Mix_Volume(channel, static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(channel, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
     ++generations[static_cast<size_t>(channel)];
     lengths[static_cast<size_t>(channel)] =
         bytesPerSecond > 0 ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerSecond) : 0;
@@ -216,7 +216,7 @@ class MixerAudioDevice : public AudioDevice {
   }
   void SetVolume(Voice voice, float volume) override {
     int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f));
+    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
   }
   bool IsPlaying(Voice voice) const override {
     int ch = ChannelOf(voice);
@@ -295,7 +295,8 @@ class MixerAudioDevice : public AudioDevice {
     if (stream && frame > 0 &&
         SDL_AudioStreamPut(stream, backend->chunk->abuf, static_cast<int>(backend->chunk->alen)) == 0 &&
         SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-      const double frames = static_cast<double>(backend->chunk->alen / static_cast<Uint32>(frame)) * frequency / sourceRate;
+      const Uint32 sourceFrames = backend->chunk->alen / static_cast<Uint32>(frame);  // whole frames
+      const double frames = static_cast<double>(sourceFrames) * frequency / sourceRate;
       size = std::min(SDL_AudioStreamAvailable(stream), static_cast<int>(std::lround(frames)) * frame);
       bytes = size > 0 ? static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(size))) : nullptr;
       if (bytes) size = SDL_AudioStreamGet(stream, bytes, size);

@@ -572,7 +572,7 @@ class Shaper {
       it.start = i;
       it.end = i + 1;
       it.face = p.faces[i];
-      it.level = p.levels[i];
+      it.level = p.levels[i];  // NOLINT(bugprone-signed-char-misuse): bidi levels are small signed values
       it.script = p.scripts[i];
       items.push_back(it);
     }

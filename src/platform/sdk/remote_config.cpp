@@ -296,9 +296,10 @@ void RemoteConfigService::Fetch(double cacheExpirationSeconds, std::function<voi
     std::string error = answer.error;
     std::optional<ConfigValues> values;
     if (answer.ok) values = ParseConfigJson(answer.body, error);
+    const bool fetched = values.has_value();  // `values` is moved from below
     {
       std::lock_guard lock(s->mutex);
-      if (values) {
+      if (fetched) {
         s->fetched = std::move(values);
         s->lastSourceFetch = now;
         s->info.lastFetchStatus = LastFetchStatus::Success;
@@ -308,8 +309,8 @@ void RemoteConfigService::Fetch(double cacheExpirationSeconds, std::function<voi
         s->info.lastFetchFailureReason = FetchFailureReason::Error;
       }
     }
-    if (!values) Log::Warning("RemoteConfig: fetch failed (" + error + "); the values stay as they were");
-    if (done) done(values ? TaskOutcome::Completed : TaskOutcome::Faulted, error);
+    if (!fetched) Log::Warning("RemoteConfig: fetch failed (" + error + "); the values stay as they were");
+    if (done) done(fetched ? TaskOutcome::Completed : TaskOutcome::Faulted, error);
   });
 }
 
