@@ -1,5 +1,6 @@
 #include "gameplay/camera_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/gameplay_controller.h"
@@ -203,6 +204,25 @@ bool CameraController::InputBlocked() const {
 void CameraController::Update() {
   if (InputBlocked()) return;
   const auto& touches = eng::Input::Touches();
+  // A desktop has no pinch: the plain wheel zooms about the pointer, a step a notch, within
+  // the pinch's range (never from over the strip).
+  float wheel = eng::Input::scrollDelta();
+  if (wheel != 0 && canZoom && touches.empty()) {
+    Vec3 m = WorldPoint(eng::Input::scrollPosition());
+    auto* gc = GamePlayController::Instance();
+    UIGameController* hud = gc ? gc->uiGameController.get() : nullptr;
+    float top = hud ? hud->GetTopScroll() : -1e30f;
+    float now = Size();
+    if (m.y > top && now > 0) {
+      constexpr float kWheelStep = 0.9f;  // size factor per notch up
+      float size = std::clamp(now * std::pow(kWheelStep, wheel), minZoom, maxZoom);
+      float f = size / now;
+      Vec3 p = transform()->position();
+      SetSize(size);
+      transform()->SetPosition({m.x + f * (p.x - m.x), m.y + f * (p.y - m.y), p.z});
+      SetClampPos();
+    }
+  }
   if (touches.size() == 1) {
     const eng::Touch& t = touches[0];
     input = t;

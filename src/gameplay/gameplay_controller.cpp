@@ -1,6 +1,8 @@
 #include "gameplay/gameplay_controller.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/config.h"
 #include "core/game_config.h"
@@ -14,6 +16,7 @@
 #include "gameplay/services_bridge.h"
 #include "gameplay/ui_game_controller.h"
 #include "platform/assets.h"
+#include "platform/engine.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -342,6 +345,63 @@ void GamePlayController::CheckAndShowZoomTut() {
 
 // ---- tutorials ----
 
+namespace {
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// The shadows still waiting for their stickers, on screen (pixels, y up).
+std::vector<eng::Rect> OpenTargetsOnScreen() {
+  std::vector<eng::Rect> rects;
+  auto* gc = GamePlayController::Instance();
+  Level* level = gc ? gc->currentLevel.get() : nullptr;
+  auto* cam = eng::Camera::main();
+  if (!level || !cam) return rects;
+  for (ObjectTarget* target : level->AllTargets()) {
+    eng::SpriteRenderer* shadow = target ? target->shadow.get() : nullptr;
+    if (!shadow || target->IsDone() || !shadow->gameObject()->activeInHierarchy()) continue;
+    eng::Rect b = shadow->bounds();
+    eng::Vec2 lo = cam->WorldToScreenPoint({b.x, b.y, 0}), hi = cam->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
+    rects.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+  }
+  return rects;
+}
+}  // namespace
+
+void KeepBubbleClear(eng::GameObject* bubble, eng::GameObject* other) {
+  eng::RectTransform* rt = bubble ? bubble->rectTransform() : nullptr;
+  auto* gc = GamePlayController::Instance();
+  UIGameController* hud = gc ? gc->uiGameController.get() : nullptr;
+  if (!rt || !hud || !bubble->activeInHierarchy()) return;
+  std::vector<eng::Rect> avoid = OpenTargetsOnScreen();
+  if (other && other->activeInHierarchy())
+    if (eng::RectTransform* o = other->rectTransform()) avoid.push_back(o->WorldRect());
+  auto clear = [&](const eng::Rect& r) {
+    for (const eng::Rect& a : avoid)
+      if (Overlap(r, a)) return false;
+    return true;
+  };
+  eng::Rect here = rt->WorldRect();
+  if (here.h <= 0 || clear(here)) return;
+  // Up or down its column, within the band the HUD leaves, to the clear place nearest to it.
+  float bottom = 0, top = 1;
+  hud->ClearBand(bottom, top);
+  float height = eng::Engine::ScreenSize().y;
+  float best = 0;
+  bool found = false;
+  for (float y = bottom * height; y + here.h <= top * height; y += here.h / 8) {
+    eng::Rect candidate = here;
+    candidate.y = y;
+    if (clear(candidate) && (!found || std::fabs(y - here.y) < std::fabs(best - here.y))) {
+      best = y;
+      found = true;
+    }
+  }
+  if (!found) return;
+  float unitsPerPixel = rt->rect().h / here.h;
+  rt->anchoredPosition.y += (best - here.y) * unitsPerPixel;
+}
+
 void TutHintController::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
   reader.Read(f, "timeToShowHint", timeToShowHint);
   reader.ReadRef(f, "hintObject", hintObject);
@@ -355,6 +415,8 @@ void TutHintController::Update() {
     if (auto* o = hintObject.get()) o->SetActive(true);
     timer = 0;
   }
+  eng::GameObject* zoom = gc->tutZoomController ? gc->tutZoomController->gameObject() : nullptr;
+  KeepBubbleClear(hintObject.get(), zoom);
 }
 
 void TutHintController::HideHint() {
@@ -369,7 +431,13 @@ void TutZoomController::OnEnable() {
 void TutZoomController::Update() {
   auto* cam = eng::Camera::main();
   if (!cam) return;
-  if (std::fabs(cam->orthographicSize - cameraOrthographicSize) > 1) gameObject()->SetActive(false);
+  if (std::fabs(cam->orthographicSize - cameraOrthographicSize) > 1) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  auto* gc = GamePlayController::Instance();
+  eng::GameObject* hint = gc && gc->tutHintController ? gc->tutHintController->hintObject.get() : nullptr;
+  KeepBubbleClear(gameObject(), hint);
 }
 
 }  // namespace plv

@@ -88,6 +88,10 @@ class GamePlayController : public Singleton<GamePlayController> {
   int SecondsSinceStart() const;
 };
 
+// Moves a tutorial bubble up or down so it covers no shadow still waiting for its sticker
+// (nor the other bubble); a bubble that covers nothing stays where it is.
+void KeepBubbleClear(eng::GameObject* bubble, eng::GameObject* other);
+
 class TutHintController : public eng::Component {
  public:
   float timeToShowHint = 15;

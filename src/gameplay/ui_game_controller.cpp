@@ -249,7 +249,10 @@ void UIGameController::SetLevelProcess(bool fromData, float value, ObjectTarget*
           if (auto* praise = word->GetComponent<PraiseWord>()) {
             if (!praise->skins.empty())
               praise->SetSkin(praise->skins[eng::Random::Range(0, static_cast<int>(praise->skins.size()))]);
-            praise->KeepOnScreen();
+            // Below the HUD's top plates: the title, timer and stars stay readable.
+            float bottom = 0, top = 1;
+            ClearBand(bottom, top);
+            praise->KeepOnScreen(top * eng::Engine::ScreenSize().y);
             praise->Play();
           }
         }
@@ -563,7 +566,7 @@ void PraiseWord::SetSkin(const std::string& key) {
   if (t) t->SetText(eng::Localization::Get(key));
 }
 
-void PraiseWord::KeepOnScreen() {
+void PraiseWord::KeepOnScreen(float ceiling) {
   // A word over a sticker at the picture's edge would be cut by the screen's edge.
   eng::Text* t = text ? text.get() : GetComponentInChildren<eng::Text>();
   eng::RectTransform* rt = gameObject()->rectTransform();
@@ -573,6 +576,10 @@ void PraiseWord::KeepOnScreen() {
   Vec2 screen = eng::Engine::ScreenSize();
   Vec3 p = rt->position();
   if (screen.x > 2 * half) p.x = std::clamp(p.x, half, screen.x - half);
+  if (ceiling > 0) {
+    float halfHeight = std::min(t->PreferredSize().y, rt->size().y) * 0.5f * scale;
+    p.y = std::min(p.y, ceiling - halfHeight - kRise);
+  }
   rt->SetPosition(p);
 }
 
@@ -585,7 +592,7 @@ void PraiseWord::Play() {
   seq->Append(eng::Tweens::Scale(t, 1, 0.35f)->SetEase(eng::Ease::OutBack));
   Vec3 p = t->position();
   seq->Append(
-      eng::Tweens::Move(t, {p.x, p.y + 60, p.z}, 0.7f)->SetEase(eng::Ease::OutSine));
+      eng::Tweens::Move(t, {p.x, p.y + kRise, p.z}, 0.7f)->SetEase(eng::Ease::OutSine));
   eng::Text* txt = text ? text.get() : GetComponentInChildren<eng::Text>();
   if (txt) seq->Join(eng::Tweens::Fade(txt, 0, 0.7f)->SetEase(eng::Ease::InQuad));
   seq->AppendCallback([self] {

@@ -108,8 +108,11 @@ class PraiseWord : public eng::Component {
   std::vector<std::string> skins;
   eng::Ref<eng::Text> text;
   void SetSkin(const std::string& key);
-  void KeepOnScreen();
+  // Inside the screen's sides and, with a `ceiling` (screen pixels, y up), wholly below it
+  // through the whole rise.
+  void KeepOnScreen(float ceiling = -1);
   void Play();
+  static constexpr float kRise = 60;  // pixels the word rises while it fades
   void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
 };
 

@@ -28,6 +28,7 @@ struct InputState {
   std::mutex mutex;
   std::vector<Event> queue;
   float scrollFed = 0;
+  Vec2 scrollAtFed, scrollAt;
   std::vector<TouchState> live;
   std::vector<Touch> touches;
   float scroll = 0;
@@ -61,6 +62,7 @@ bool GetPointer() { return S().primaryHeld; }
 bool GetPointerUp() { return S().primaryUp; }
 Vec2 pointerPosition() { return S().pointer; }
 float scrollDelta() { return S().scroll; }
+Vec2 scrollPosition() { return S().scrollAt; }
 
 namespace {
 void Feed(EventType type, int finger, Vec2 p) {
@@ -73,9 +75,10 @@ void FeedDown(int fingerId, Vec2 position) { Feed(EventType::Down, fingerId, pos
 void FeedMove(int fingerId, Vec2 position) { Feed(EventType::Move, fingerId, position); }
 void FeedUp(int fingerId, Vec2 position) { Feed(EventType::Up, fingerId, position); }
 void FeedCancel(int fingerId) { Feed(EventType::Cancel, fingerId, {}); }
-void FeedScroll(float delta) {
+void FeedScroll(float delta, Vec2 position) {
   std::lock_guard lock(S().mutex);
   S().scrollFed += delta;
+  S().scrollAtFed = position;
 }
 
 void BeginFrame() {
@@ -86,6 +89,7 @@ void BeginFrame() {
     events.swap(s.queue);
     s.scroll = s.scrollFed;
     s.scrollFed = 0;
+    s.scrollAt = s.scrollAtFed;
   }
   double now = Time::realtimeSinceStartup();  // touches go on while the game is held
   // Last frame's ended touches go; the rest stand still until an event says otherwise.

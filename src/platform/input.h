@@ -27,14 +27,15 @@ bool GetPointerDown();  // began this frame
 bool GetPointer();      // held
 bool GetPointerUp();    // ended this frame
 Vec2 pointerPosition();
-float scrollDelta();    // wheel, for tools
+float scrollDelta();    // wheel notches this frame (up: positive)
+Vec2 scrollPosition();  // where the pointer was at the latest notch
 
 // Raw events from a back end, applied at the start of the next frame.
 void FeedDown(int fingerId, Vec2 position);
 void FeedMove(int fingerId, Vec2 position);
 void FeedUp(int fingerId, Vec2 position);
 void FeedCancel(int fingerId);
-void FeedScroll(float delta);
+void FeedScroll(float delta, Vec2 position = {});
 
 // Engine side: builds this frame's touches from the fed events.
 void BeginFrame();

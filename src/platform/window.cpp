@@ -139,7 +139,7 @@ bool WindowInput::Handle(const SDL_Event& e, uint32_t nowMs) {
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       if (notches == 0) break;
       if (!CtrlDown() || leftDown || rightDrag) {
-        sink.scroll(notches);
+        sink.scroll(notches, lastPointer);
         break;
       }
       lastWheelMs = nowMs;

@@ -5,6 +5,7 @@
 //                            centre: a pinch (and twist) around the centre
 //   Ctrl + wheel             fingers 0 and 1 either side of the centre, spreading or closing a
 //                            step per wheel notch; they lift on releasing Ctrl or after a pause
+//   plain wheel              a scroll at the pointer (a level zooms about it)
 //   SDL finger events        touches with ids from 10 up (direct touch screens only)
 #pragma once
 #include <SDL.h>
@@ -20,7 +21,7 @@ namespace eng::detail {
 struct PointerSink {
   std::function<void(int, Vec2)> down, move, up;
   std::function<void(int)> cancel;
-  std::function<void(float)> scroll;
+  std::function<void(float, Vec2)> scroll;  // notches, the pointer
 };
 PointerSink InputSink();  // the engine's Input::Feed* functions
 

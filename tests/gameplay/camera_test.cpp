@@ -162,6 +162,36 @@ TEST(GameplayCamera, OneFingerPanKeepsTheGrabbedPoint) {
   EXPECT_FALSE(w.cam->clicked);
 }
 
+// The plain wheel zooms in and out about the pointer: the world point under it stays put, and
+// the size keeps to the pinch's range.
+TEST(GameplayCamera, WheelZoomsAboutThePointer) {
+  CameraWorld w(1080, 1920);
+  const Vec2 pointer{800, 1400};
+  auto under = [&] { return w.camera->ScreenToWorldPoint(pointer); };
+  float before = w.camera->orthographicSize;
+  Vec3 point = under();
+  eng::Input::FeedScroll(2, pointer);
+  w.StepFrames(1);
+  EXPECT_NEAR(w.camera->orthographicSize, std::max(before * 0.81f, w.cam->minZoom), 1e-3);
+  EXPECT_NEAR(under().x, point.x, 1e-3);
+  EXPECT_NEAR(under().y, point.y, 1e-3);
+  for (int i = 0; i < 20; ++i) {
+    eng::Input::FeedScroll(1, pointer);
+    w.StepFrames(1);
+  }
+  EXPECT_NEAR(w.camera->orthographicSize, w.cam->minZoom, 1e-3);
+  for (int i = 0; i < 20; ++i) {
+    eng::Input::FeedScroll(-1, pointer);
+    w.StepFrames(1);
+  }
+  EXPECT_NEAR(w.camera->orthographicSize, w.cam->maxZoom, 1e-3);
+  // A locked camera (a hint move, the win framing) ignores the wheel.
+  w.cam->SetCanMove(false);
+  eng::Input::FeedScroll(3, pointer);
+  w.StepFrames(1);
+  EXPECT_NEAR(w.camera->orthographicSize, w.cam->maxZoom, 1e-3);
+}
+
 TEST(GameplayCamera, MoveToZoomsToTheMiddleThenMoves) {
   CameraWorld w(1080, 1920);
   w.cam->MoveTo({6, 3, 0});

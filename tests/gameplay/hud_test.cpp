@@ -274,3 +274,101 @@ TEST(GameplayHud, AJumpOfTwoStarsShowsBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// A praise word over the picture's highest sticker stays below the title, timer and stars
+// through its whole rise, zoomed out and zoomed in alike.
+TEST(GameplayHud, PraiseWordsStayBelowTheTopPlates) {
+  for (bool zoomedIn : {false, true}) {
+    SCOPED_TRACE(zoomedIn ? "zoomed in" : "zoomed out");
+    SceneOptions o;
+    o.levelId = 1;
+    GameplayWorld w(o);
+    w.StepSeconds(1);
+    auto* hud = w.hud();
+    float bottom = 0, top = 1;
+    hud->ClearBand(bottom, top);
+    float ceiling = top * o.height;
+    ASSERT_LT(top, 0.95f);
+    auto targets = w.level()->AllTargets();
+    plv::ObjectTarget* highest = *std::max_element(targets.begin(), targets.end(), [](auto* a, auto* b) {
+      return a->transform()->position().y < b->transform()->position().y;
+    });
+    if (zoomedIn) {
+      // The player has brought the top of the picture into view up close.
+      auto* cam = w.camera();
+      cam->_camera->orthographicSize = cam->minZoom;
+      cam->SetClampPos();
+      cam->transform()->SetPosition({highest->transform()->position().x, cam->maxY, -10});
+      cam->SetClampPos();
+      w.StepFrames(1);
+    }
+    hud->SetLevelProcess(false, 0.1f, highest);
+    auto words = eng::FindObjectsOfType<plv::PraiseWord>();
+    ASSERT_EQ(words.size(), 1u);
+    plv::PraiseWord* word = words[0];
+    eng::Text* text = word->text.get();
+    ASSERT_NE(text, nullptr);
+    float highestTop = 0;
+    for (int frame = 0; frame < 60 && word && !word->IsDestroyed(); ++frame) {
+      float scale = word->gameObject()->rectTransform()->lossyScale().y;
+      float half = std::min(text->PreferredSize().y, word->gameObject()->rectTransform()->size().y) * 0.5f * scale;
+      highestTop = std::max(highestTop, word->transform()->position().y + half);
+      w.StepFrames(1);
+    }
+    EXPECT_GT(highestTop, 0);
+    EXPECT_LE(highestTop, ceiling + 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+bool Overlaps(const eng::Rect& a, const eng::Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// The "Pinch to zoom" bubble and the idle prompt never cover a shadow still waiting for its
+// sticker, nor each other, wherever the player has moved the picture to.
+TEST(GameplayHud, TutorialBubblesStayClearOfTheOpenTargets) {
+  SceneOptions o;
+  o.levelId = 1;
+  GameplayWorld w(o);
+  w.StepSeconds(1);
+  auto* cam = w.camera();
+  auto* zoom = w.gc()->tutZoomController->gameObject();
+  auto* prompt = w.gc()->tutHintController->hintObject.get();
+  ASSERT_NE(prompt, nullptr);
+  for (plv::ObjectTarget* target : w.level()->AllTargets()) {
+    if (target->IsDone() || !target->shadow->gameObject()->activeInHierarchy()) continue;
+    SCOPED_TRACE(target->gameObject()->name);
+    // Zoomed in with this target where the zoom bubble stands.
+    cam->_camera->orthographicSize = (cam->minZoom + cam->maxZoom) / 2;
+    cam->SetClampPos();
+    zoom->SetActive(false);
+    w.gc()->showZoomTut = false;
+    w.gc()->CheckAndShowZoomTut();
+    prompt->SetActive(true);
+    eng::Vec2 bubble = zoom->rectTransform()->WorldRect().Center();
+    eng::Vec3 under = cam->_camera->ScreenToWorldPoint(bubble);
+    eng::Vec3 p = cam->transform()->position(), t = target->transform()->position();
+    cam->transform()->SetPosition({p.x + t.x - under.x, p.y + t.y - under.y, p.z});
+    w.StepFrames(2);
+    ASSERT_TRUE(zoom->activeInHierarchy());
+    eng::Rect zoomRect = zoom->rectTransform()->WorldRect(), promptRect = prompt->rectTransform()->WorldRect();
+    EXPECT_FALSE(Overlaps(zoomRect, promptRect)) << "the two bubbles";
+    for (plv::ObjectTarget* open : w.level()->AllTargets()) {
+      if (open->IsDone() || !open->shadow->gameObject()->activeInHierarchy()) continue;
+      eng::Rect b = open->shadow->bounds();
+      eng::Vec2 lo = cam->_camera->WorldToScreenPoint({b.x, b.y, 0});
+      eng::Vec2 hi = cam->_camera->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
+      eng::Rect shadow{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+      EXPECT_FALSE(Overlaps(zoomRect, shadow)) << "zoom bubble over " << open->gameObject()->name;
+      EXPECT_FALSE(Overlaps(promptRect, shadow)) << "prompt over " << open->gameObject()->name;
+    }
+  }
+}
+
+}  // namespace

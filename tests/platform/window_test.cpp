@@ -22,7 +22,7 @@ class WindowPointer : public ::testing::Test {
     sink.move = [this](int f, Vec2 p) { fed.push_back({"move", f, p}); };
     sink.up = [this](int f, Vec2 p) { fed.push_back({"up", f, p}); };
     sink.cancel = [this](int f) { fed.push_back({"cancel", f, {}}); };
-    sink.scroll = [this](float d) { fed.push_back({"scroll", -1, {d, 0}}); };
+    sink.scroll = [this](float d, Vec2 p) { fed.push_back({"scroll", static_cast<int>(d), p}); };
     input = std::make_unique<WindowInput>(sink);
     // A 540x960 window on a 2x screen: 1080x1920 pixels.
     input->SetGeometry({540, 960}, {1080, 1920});
@@ -141,11 +141,13 @@ TEST_F(WindowPointer, WheelPinchEndsAfterAPause) {
   EXPECT_EQ(fed.back().what, "up");
 }
 
-TEST_F(WindowPointer, PlainWheelScrolls) {
+TEST_F(WindowPointer, PlainWheelScrollsAtThePointer) {
+  input->Handle(Motion(100, 200), 0);
   input->Handle(Wheel(3), 0);
   ASSERT_EQ(fed.size(), 1u);
   EXPECT_EQ(fed[0].what, "scroll");
-  EXPECT_FLOAT_EQ(fed[0].p.x, 3);
+  EXPECT_EQ(fed[0].finger, 3);  // the notches
+  EXPECT_EQ(fed[0].p, (Vec2{200, 1920 - 400}));
 }
 
 TEST_F(WindowPointer, FingersAreTouchesFromTenUpWithIdsReused) {
