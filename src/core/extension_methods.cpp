@@ -266,10 +266,7 @@ void RepeatingTweenBehaviour::Start() {
 
 void RepeatingTweenBehaviour::TweenTo() {
   if (_t) _t->Kill(false);
-  eng::Ref<RepeatingTweenBehaviour> self(this);
-  _t = ExtensionMethods::TweenTo(_start, _end, _time, _ease, [self](float v) {
-    if (auto* s = self.get()) s->Change(v);
-  });
+  _t = ExtensionMethods::TweenTo(_start, _end, _time, _ease, eng::Bind(this, &RepeatingTweenBehaviour::Change));
   if (_t) _t->SetTarget(this);  // dies with this component
 }
 

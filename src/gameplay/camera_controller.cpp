@@ -93,10 +93,7 @@ void CameraController::MoveToPlay() {
   maxZoom = spriteBounds.h / 2;
   minZoom = std::max(maxZoom - 8, 2.0f);
   if (auto* c = Cam()) {
-    eng::Ref<CameraController> self(this);
-    eng::Tweens::OrthoSize(c, maxZoom, 0.5f)->OnUpdate([self] {
-      if (auto* me = self.get()) me->SetClampPos();
-    });
+    eng::Tweens::OrthoSize(c, maxZoom, 0.5f)->OnUpdate(eng::Bind(this, &CameraController::SetClampPos));
   }
 }
 
@@ -163,16 +160,12 @@ void CameraController::MoveTo(Vec3 targetPos) {
     to.x = to.x < me->minX ? me->minX : (to.x > me->maxX ? me->maxX : to.x);
     to.y = to.y < me->minY ? me->minY : (to.y > me->maxY ? me->maxY : to.y);
     to.z = p.z;
-    eng::Tweens::Move(me->transform(), to, 0.3f)->OnComplete([self] {
-      if (auto* m = self.get()) m->SetCanMove(true);
-    });
+    eng::Tweens::Move(me->transform(), to, 0.3f)->OnComplete(eng::Bind(me, [](CameraController& m) { m.SetCanMove(true); }));
   };
   float middle = (maxZoom + minZoom) / 2;
   if (c && Size() > middle) {
     eng::Tweens::OrthoSize(c, middle, 0.3f)
-        ->OnUpdate([self] {
-          if (auto* me = self.get()) me->SetClampPos();
-        })
+        ->OnUpdate(eng::Bind(this, &CameraController::SetClampPos))
         ->OnComplete([self, move] {
           if (auto* me = self.get()) me->SetClampPos();
           move();
@@ -188,10 +181,7 @@ void CameraController::MoveToWin() {
   // A hint move still running would otherwise free the input in the middle of the framing.
   eng::Tweens::Kill(transform());
   if (c) eng::Tweens::Kill(c);
-  eng::Ref<CameraController> self(this);
-  eng::Tweens::Move(transform(), {0, -4.2f, -10}, 0.5f)->OnUpdate([self] {
-    if (auto* me = self.get()) me->SetClampPos();
-  });
+  eng::Tweens::Move(transform(), {0, -4.2f, -10}, 0.5f)->OnUpdate(eng::Bind(this, &CameraController::SetClampPos));
   if (c) eng::Tweens::OrthoSize(c, maxZoom, 0.5f);
 }
 

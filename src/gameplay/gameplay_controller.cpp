@@ -184,12 +184,9 @@ void GamePlayController::Refuse(const std::string& key, const std::string& reaso
 void GamePlayController::StartCountDown() {
   // Never two ticks a second: the running repeat is cancelled first.
   CancelInvoke(kCountDown);
-  eng::Ref<GamePlayController> self(this);
   InvokeRepeating(
       kCountDown,
-      [self] {
-        if (auto* me = self.get()) me->CountDownTimeRemain();
-      },
+      eng::Bind(this, &GamePlayController::CountDownTimeRemain),
       1.0f, 1.0f);
 }
 

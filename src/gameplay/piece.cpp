@@ -143,9 +143,7 @@ void Piece::ActivePieceDrag(bool isActive) {
   eng::Ref<Piece> self(this);
   if (auto* img = pieceImg.get()) {
     eng::Tweens::SizeDelta(img->rectTransform(), {t.x, t.y}, 0.2f)
-        ->OnUpdate([self] {
-          if (auto* p = self.get()) p->ApplyOutlineFit();
-        })
+        ->OnUpdate(eng::Bind(this, &Piece::ApplyOutlineFit))
         ->OnComplete([self] {
           if (auto* p = self.get()) {
             p->isDoScaling = false;
@@ -244,9 +242,7 @@ void Piece::ReturnPieceToScroll() {
   eng::Ref<Piece> self(this);
   if (auto* img = pieceImg.get()) {
     eng::Tweens::Kill(img->transform());
-    eng::Tweens::SizeDelta(img->rectTransform(), startSize, 0.3f)->OnUpdate([self] {
-      if (auto* p = self.get()) p->ApplyOutlineFit();
-    });
+    eng::Tweens::SizeDelta(img->rectTransform(), startSize, 0.3f)->OnUpdate(eng::Bind(this, &Piece::ApplyOutlineFit));
   }
   HScrollController::ReturnScroll(firstIndex, [self] {
     Piece* p = self.get();

@@ -116,9 +116,7 @@ void UIGameController::Awake() {
   bind(nextOnWinButton, &UIGameController::OnNextOnWinButtonClicked);
   bind(closePreviewLevelButton, &UIGameController::OnClosePreviewLevelButtonClicked);
   bind(completePieceButton, &UIGameController::OnCompletePieceButtonClicked);
-  hintListener = MakeListener([self](const std::any&) {
-    if (auto* me = self.get()) me->SetHintItemCountText();
-  });
+  hintListener = MakeListener(eng::Bind(this, [](UIGameController& me, const std::any&) { me.SetHintItemCountText(); }));
   EventDispatcher::Instance()->RegisterListener(EventID::HINT_ITEM_CHANGED, hintListener);
   if (auto* h = handTransform.get()) h->gameObject()->SetActive(false);
   if (auto* b = nextOnWinButton.get()) b->gameObject()->SetActive(false);

@@ -338,11 +338,8 @@ void LocalizedText::Deserialize(const Json& fields, TemplateReader& reader) { re
 void LocalizedText::Start() {
   Localize();
   startedOnce = true;
-  Ref<LocalizedText> self(this);
   if (!token)
-    token = Localization::AddLanguageChangedListener([self] {
-      if (auto* widget = self.get()) widget->Localize();
-    });
+    token = Localization::AddLanguageChangedListener(eng::Bind(this, &LocalizedText::Localize));
 }
 
 void LocalizedText::OnEnable() {

@@ -53,11 +53,8 @@ void ConfirmBox::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
 void ConfirmBox::OnAwake() {
   isAnim = true;
   // The window's own close action: just close.
-  eng::Ref<ConfirmBox> self(this);
   if (auto* b = closeBtn.get())
-    b->onClick.AddListener([self] {
-      if (auto* c = self.get()) c->Close();
-    });
+    b->onClick.AddListener(eng::Bind(this, &ConfirmBox::Close));
 }
 
 void ConfirmBox::SetTexts(const std::string& str, const std::string& message, Action actionYes) {
@@ -152,13 +149,9 @@ void DialogueRate::Init() {
   wired = true;
   eng::Ref<DialogueRate> self(this);
   if (auto* b = btnConfirm.get())
-    b->onClick.AddListener([self] {
-      if (auto* d = self.get()) d->RateAction();
-    });
+    b->onClick.AddListener(eng::Bind(this, &DialogueRate::RateAction));
   if (auto* b = btnClose.get())
-    b->onClick.AddListener([self] {
-      if (auto* d = self.get()) d->CloseAction();
-    });
+    b->onClick.AddListener(eng::Bind(this, &DialogueRate::CloseAction));
   for (size_t i = 0; i < lstBtnStar.size(); ++i)
     if (auto* b = lstBtnStar[i].get()) {
       int count = static_cast<int>(i) + 1;
@@ -239,15 +232,10 @@ void TrackingBox::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
 void TrackingBox::Init() {
   if (wired) return;
   wired = true;
-  eng::Ref<TrackingBox> self(this);
   if (auto* b = yesTrackingBtn.get())
-    b->onClick.AddListener([self] {
-      if (auto* t = self.get()) t->OnClickYesTracking();
-    });
+    b->onClick.AddListener(eng::Bind(this, &TrackingBox::OnClickYesTracking));
   if (auto* b = noTrackingBtn.get())
-    b->onClick.AddListener([self] {
-      if (auto* t = self.get()) t->OnClickNoTracking();
-    });
+    b->onClick.AddListener(eng::Bind(this, &TrackingBox::OnClickNoTracking));
 }
 
 void TrackingBox::Show(Action actionClose) { actionCloseBox = std::move(actionClose); }

@@ -54,9 +54,7 @@ void LevelButtonCellView::Deserialize(const eng::Json& f, eng::TemplateReader& r
 void LevelButtonCellView::Awake() {
   eng::Ref<LevelButtonCellView> self(this);
   if (auto* b = playButton.get())
-    b->onClick.AddListener([self] {
-      if (auto* c = self.get()) c->OnPlayButtonClicked();
-    });
+    b->onClick.AddListener(eng::Bind(this, &LevelButtonCellView::OnPlayButtonClicked));
   languageListener = MakeListener([self](const std::any&) {
     auto* c = self.get();
     if (c && c->levelData)
@@ -264,15 +262,10 @@ void UIHomeController::Deserialize(const eng::Json& f, eng::TemplateReader& read
 }
 
 void UIHomeController::OnAwake() {
-  eng::Ref<UIHomeController> self(this);
   if (auto* b = shopButton.get())
-    b->onClick.AddListener([self] {
-      if (auto* h = self.get()) h->OnShopButtonClicked();
-    });
+    b->onClick.AddListener(eng::Bind(this, &UIHomeController::OnShopButtonClicked));
   if (auto* b = settingButton.get())
-    b->onClick.AddListener([self] {
-      if (auto* h = self.get()) h->OnSettingButtonClicked();
-    });
+    b->onClick.AddListener(eng::Bind(this, &UIHomeController::OnSettingButtonClicked));
 }
 
 void UIHomeController::Start() { Init(); }
@@ -316,19 +309,12 @@ void PreviewLevelPopUp::Deserialize(const eng::Json& f, eng::TemplateReader& rea
 }
 
 void PreviewLevelPopUp::Awake() {
-  eng::Ref<PreviewLevelPopUp> self(this);
   if (auto* b = previewButton.get())
-    b->onClick.AddListener([self] {
-      if (auto* p = self.get()) p->OnPreviewButtonClicked();
-    });
+    b->onClick.AddListener(eng::Bind(this, &PreviewLevelPopUp::OnPreviewButtonClicked));
   if (auto* b = replayButton.get())
-    b->onClick.AddListener([self] {
-      if (auto* p = self.get()) p->OnReplayButtonClicked();
-    });
+    b->onClick.AddListener(eng::Bind(this, &PreviewLevelPopUp::OnReplayButtonClicked));
   if (auto* b = closeButton.get())
-    b->onClick.AddListener([self] {
-      if (auto* p = self.get()) p->OnCloseButtonClicked();
-    });
+    b->onClick.AddListener(eng::Bind(this, &PreviewLevelPopUp::OnCloseButtonClicked));
 }
 
 void PreviewLevelPopUp::SetLevelData(const LevelData& data) {
@@ -354,10 +340,7 @@ void PreviewLevelPopUp::OnReplayButtonClicked() {
 }
 
 void PreviewLevelPopUp::OnCloseButtonClicked() {
-  eng::Ref<PreviewLevelPopUp> self(this);
-  ServicesBridge::Ads().ShowInterstitialClick("close_preview_level_pop_up", [self] {
-    if (auto* p = self.get()) p->ClosePopUp();
-  });
+  ServicesBridge::Ads().ShowInterstitialClick("close_preview_level_pop_up", eng::Bind(this, [](PreviewLevelPopUp& p) { p.ClosePopUp(); }));
 }
 
 }  // namespace plv

@@ -173,10 +173,7 @@ void GetMoreHintPopUp::ClosePopUp(Action action) {
 }
 
 void GetMoreHintPopUp::OnCloseButtonClicked() {
-  eng::Ref<GetMoreHintPopUp> self(this);
-  ServicesBridge::Ads().ShowInterstitialClick("close_get_more_hint_pop_up", [self] {
-    if (auto* p = self.get()) p->ClosePopUp();
-  });
+  ServicesBridge::Ads().ShowInterstitialClick("close_get_more_hint_pop_up", eng::Bind(this, [](GetMoreHintPopUp& p) { p.ClosePopUp(); }));
 }
 
 void GetMoreHintPopUp::OnWatchAdButtonClicked() {
@@ -218,10 +215,7 @@ void GetMoreTimePopUp::ClosePopUp(Action action) {
 }
 
 void GetMoreTimePopUp::OnCloseButtonClicked() {
-  eng::Ref<GetMoreTimePopUp> self(this);
-  ServicesBridge::Ads().ShowInterstitialClick("close_get_more_time_pop_up", [self] {
-    if (auto* p = self.get()) p->ClosePopUp();
-  });
+  ServicesBridge::Ads().ShowInterstitialClick("close_get_more_time_pop_up", eng::Bind(this, [](GetMoreTimePopUp& p) { p.ClosePopUp(); }));
 }
 
 void GetMoreTimePopUp::OnWatchAdButtonClicked() {

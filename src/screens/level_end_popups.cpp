@@ -185,13 +185,10 @@ void LossGamePopUp::OnHomeButtonClicked() { PopUpHelpers::GotoScene(SceneName::H
 void LossGamePopUp::OnReplayButtonClicked() { PopUpHelpers::GotoScene(SceneName::GAME_PLAY); }
 
 void LossGamePopUp::OnSkipLevelButtonClicked() {
-  eng::Ref<LossGamePopUp> self(this);
   eng::Ref<eng::Button> button = skipLevelButton;
   ScreensAds::RequestRewarded(
       "skip_level",
-      [self] {
-        if (auto* p = self.get()) p->SkipLevel();
-      },
+      eng::Bind(this, &LossGamePopUp::SkipLevel),
       [button] { PopUpHelpers::ShowNoAds(button); });
 }
 

@@ -74,9 +74,7 @@ void MoneyEffect::Rise(float distance, float riseTime, float fadeTime, bool fade
   eng::CanvasGroup* group = canvasGroup.get();
   if (!fadeAfter) {
     if (group) eng::Tweens::Fade(group, 0.f, fadeTime)->SetUpdate(true);
-    move->OnComplete([self] {
-      if (auto* e = self.get()) e->Hide();
-    });
+    move->OnComplete(eng::Bind(this, &MoneyEffect::Hide));
     return;
   }
   move->OnComplete([self, fadeTime] {
@@ -87,9 +85,7 @@ void MoneyEffect::Rise(float distance, float riseTime, float fadeTime, bool fade
       e->Hide();
       return;
     }
-    eng::Tweens::Fade(g, 0.f, fadeTime)->SetUpdate(true)->OnComplete([self] {
-      if (auto* e2 = self.get()) e2->Hide();
-    });
+    eng::Tweens::Fade(g, 0.f, fadeTime)->SetUpdate(true)->OnComplete(eng::Bind(e, &MoneyEffect::Hide));
   });
 }
 

@@ -40,10 +40,7 @@ void PopUpBase::ClosePopUp(Action action) {
   group->interactable = false;
   eng::Transform* t = group->transform();
   eng::Tweens::Kill(t);
-  eng::Ref<PopUpBase> self(this);
-  eng::Tweens::Scale(t, endScale, kScaleDuration)->SetEase(eng::Ease::InBack)->OnComplete([self] {
-    if (auto* p = self.get()) p->FinishClose();
-  });
+  eng::Tweens::Scale(t, endScale, kScaleDuration)->SetEase(eng::Ease::InBack)->OnComplete(eng::Bind(this, &PopUpBase::FinishClose));
 }
 
 void PopUpBase::FinishClose() {

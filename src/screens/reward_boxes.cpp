@@ -225,12 +225,9 @@ RewardElement* PopupRewardBase::GetRewardElement() {
 }
 
 PopupRewardBase* PopupRewardBase::Show(const std::vector<GiftRewardShow>& reward, Action actionClaim, float) {
-  eng::Ref<PopupRewardBase> self(this);
   if (auto* b = claimBtn.get()) {
     b->onClick.RemoveAllListeners();
-    b->onClick.AddListener([self] {
-      if (auto* p = self.get()) p->Claim();
-    });
+    b->onClick.AddListener(eng::Bind(this, &PopupRewardBase::Claim));
     b->interactable = true;
   }
   DoAppear();
@@ -263,9 +260,7 @@ PopupRewardBase* PopupRewardBase::Show(const std::vector<GiftRewardShow>& reward
   _reward = reward;
   isClickedClaim = false;
   isClosing = false;
-  OnCloseBox = [self] {
-    if (auto* p = self.get()) p->OnHidden();
-  };
+  OnCloseBox = eng::Bind(this, &PopupRewardBase::OnHidden);
   if (auto* b = claimBtn.get()) {
     b->gameObject()->SetActive(true);
     b->transform()->SetLocalScale(1.f);

@@ -107,11 +107,8 @@ void SettingPopUp::OpenPrivacy() { OpenGameLink(Config::LinkPolicy, "privacy pol
 void SettingPopUp::OpenTerm() { OpenGameLink(Config::LinkTerm, "terms of use"); }
 
 void SettingPopUp::OnLanguageButtonClick() {
-  eng::Ref<SettingPopUp> self(this);
   if (auto* box = PopUp<LanguageBox>::Init())
-    box->SetUp([self] {
-      if (auto* s = self.get()) s->RefreshLanguageText();
-    });
+    box->SetUp(eng::Bind(this, &SettingPopUp::RefreshLanguageText));
 }
 
 void SettingPopUp::OnCloseButtonClick() {
@@ -137,11 +134,8 @@ void LanguageItem::Deserialize(const eng::Json& f, eng::TemplateReader& reader) 
 
 void LanguageItem::Awake() {
   if (!button) button.Reset(GetComponent<eng::Button>());
-  eng::Ref<LanguageItem> self(this);
   if (auto* b = button.get())
-    b->onClick.AddListener([self] {
-      if (auto* i = self.get()) i->OnClickFlagButton();
-    });
+    b->onClick.AddListener(eng::Bind(this, &LanguageItem::OnClickFlagButton));
 }
 
 void LanguageItem::OnEnable() {
@@ -190,11 +184,8 @@ void LanguageBox::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
 }
 
 void LanguageBox::Awake() {
-  eng::Ref<LanguageBox> self(this);
   if (auto* b = closeButton.get())
-    b->onClick.AddListener([self] {
-      if (auto* box = self.get()) box->ClosePopUp();
-    });
+    b->onClick.AddListener(eng::Bind(this, [](LanguageBox& p) { p.ClosePopUp(); }));
   // A window that names no languages offers every one we have files for.
   if (flagDict.empty()) flagDict = LocalizeService::SupportedLanguage();
 }

@@ -18,15 +18,10 @@ void ShopPanel::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
 }
 
 void ShopPanel::Awake() {
-  eng::Ref<ShopPanel> self(this);
   if (auto* b = backButton.get())
-    b->onClick.AddListener([self] {
-      if (auto* s = self.get()) s->OnBackButtonClicked();
-    });
+    b->onClick.AddListener(eng::Bind(this, &ShopPanel::OnBackButtonClicked));
   if (auto* b = watchAdsButton.get())
-    b->onClick.AddListener([self] {
-      if (auto* s = self.get()) s->OnWatchAdsButtonClicked();
-    });
+    b->onClick.AddListener(eng::Bind(this, &ShopPanel::OnWatchAdsButtonClicked));
 }
 
 void ShopPanel::ClosePopUp(Action action) {
@@ -35,20 +30,14 @@ void ShopPanel::ClosePopUp(Action action) {
 }
 
 void ShopPanel::OnBackButtonClicked() {
-  eng::Ref<ShopPanel> self(this);
-  ServicesBridge::Ads().ShowInterstitialClick("close_shop_panel", [self] {
-    if (auto* s = self.get()) s->ClosePopUp();
-  });
+  ServicesBridge::Ads().ShowInterstitialClick("close_shop_panel", eng::Bind(this, [](ShopPanel& p) { p.ClosePopUp(); }));
 }
 
 void ShopPanel::OnWatchAdsButtonClicked() {
-  eng::Ref<ShopPanel> self(this);
   eng::Ref<eng::Button> button = watchAdsButton;
   ScreensAds::RequestRewarded(
       "watch_ads_shop",
-      [self] {
-        if (auto* s = self.get()) s->ClaimHint(1);
-      },
+      eng::Bind(this, [](ShopPanel& s) { s.ClaimHint(1); }),
       [button] {
         if (auto* effects = MoneyEffectController::Instance())
           effects->SpawnEffectText_FlyUp_Overlay(MoneyEffectController::ScreenPointOf(button ? button->gameObject() : nullptr),

@@ -34,10 +34,7 @@ std::string UIBaseButton::FeedbackId() const { return "button-feedback-" + std::
 
 void UIBaseButton::OnEnable() {
   if (auto* b = button.get()) {
-    eng::Ref<UIBaseButton> self(this);
-    listener = b->onClick.AddListener([self] {
-      if (auto* s = self.get()) s->Action();
-    });
+    listener = b->onClick.AddListener(eng::Bind(this, &UIBaseButton::Action));
     listenedButton = button;
   }
 }
@@ -90,13 +87,10 @@ void UIButtonScalable::OnHoldEvent() {
 void UIButtonScalable::OnReleaseEvent() {
   auto* b = button.get();
   if (!b) return;
-  eng::Ref<UIButtonScalable> self(this);
   auto seq = eng::Tweens::Sequence();
   seq->Append(eng::Tweens::Scale(b->transform(), scaleRelease, 0.1f))
       ->Append(eng::Tweens::Scale(b->transform(), 1.f, 0.1f))
-      ->AppendCallback([self] {
-        if (auto* s = self.get()) s->ScalableLoop();
-      });
+      ->AppendCallback(eng::Bind(this, &UIButtonScalable::ScalableLoop));
   seq->SetUpdate(true)->SetId(FeedbackId())->SetTarget(b->transform());
 }
 
@@ -134,13 +128,10 @@ void UIButtonScaleUp::OnHoldEvent() {
   if (!b) return;
   eng::Tweens::Kill(FeedbackId());
   eng::Tweens::Kill(FeedbackId() + "-idle");
-  eng::Ref<UIButtonScaleUp> self(this);
   auto seq = eng::Tweens::Sequence();
   seq->Append(eng::Tweens::Scale(b->transform(), 1.2f, 0.05f))
       ->Append(eng::Tweens::Scale(b->transform(), 1.f, 0.1f))
-      ->AppendCallback([self] {
-        if (auto* s = self.get()) s->ScalableLoop();
-      });
+      ->AppendCallback(eng::Bind(this, &UIButtonScaleUp::ScalableLoop));
   seq->SetId(FeedbackId())->SetTarget(b->transform());
 }
 

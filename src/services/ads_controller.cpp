@@ -146,18 +146,13 @@ void AdsController::OnDestroy() {
 void AdsController::Init() {
   ResetCoolDownTime();
   countdownAdsclick = 0;
-  eng::Ref<AdsController> self(this);
   Mediation().SetConsent(UseProfile::IsTrackedPremission());
   Mediation().SetVerboseLogging(false);
-  Mediation().Initialize(MaxSdkKey, [self] {
-    if (auto* c = self.get()) c->OnMaxReady();
-  });
+  Mediation().Initialize(MaxSdkKey, eng::Bind(this, &AdsController::OnMaxReady));
   _isInited = true;
   eng::Log::Info("===== Init Admob ====");
   Network().SetConsent(UseProfile::IsTrackedPremission());
-  Network().Initialize("", [self] {
-    if (auto* c = self.get()) c->OnAdmobReady();
-  });
+  Network().Initialize("", eng::Bind(this, &AdsController::OnAdmobReady));
 }
 
 void AdsController::OnMaxReady() {
@@ -177,10 +172,7 @@ void AdsController::OnAdmobReady() {
   AppOpenAdManager::Instance().LoadAd(nullptr);
   LoadBannerAdmob();
   LoadBannerCollapse();
-  eng::Ref<AdsController> self(this);
-  Network().SetAppStateListener([self](bool foreground) {
-    if (auto* c = self.get()) c->OnAppStateChanged(foreground);
-  });
+  Network().SetAppStateListener(eng::Bind(this, &AdsController::OnAppStateChanged));
   isAdmobInitDone = true;
   LoadRewardedInterstitialAd();
 }
@@ -228,32 +220,15 @@ bool AdsController::IsLoadedVideoReward() {
 }
 
 void AdsController::InitializeRewardedAds() {
-  eng::Ref<AdsController> self(this);
   eng::sdk::AdEvents e;
-  e.loaded = [self](const std::string& unit) {
-    if (auto* c = self.get()) c->OnRewardedAdLoadedEvent(unit);
-  };
-  e.loadFailed = [self](const std::string& unit, const eng::sdk::AdError& error) {
-    if (auto* c = self.get()) c->OnRewardedAdFailedEvent(unit, error.code);
-  };
-  e.displayFailed = [self](const std::string& unit, const eng::sdk::AdError& error) {
-    if (auto* c = self.get()) c->OnRewardedAdFailedToDisplayEvent(unit, error.code);
-  };
-  e.displayed = [self](const std::string& unit) {
-    if (auto* c = self.get()) c->OnRewardedAdDisplayedEvent(unit);
-  };
-  e.clicked = [self](const std::string& unit) {
-    if (auto* c = self.get()) c->OnRewardedAdClickedEvent(unit);
-  };
-  e.hidden = [self](const std::string& unit) {
-    if (auto* c = self.get()) c->OnRewardedAdDismissedEvent(unit);
-  };
-  e.reward = [self](const std::string& unit, const std::string&, int) {
-    if (auto* c = self.get()) c->OnRewardedAdReceivedRewardEvent(unit);
-  };
-  e.revenuePaid = [self](const std::string& unit, const eng::sdk::AdRevenue& r) {
-    if (auto* c = self.get()) c->OnAdRevenuePaidEvent(unit, r);
-  };
+  e.loaded = eng::Bind(this, &AdsController::OnRewardedAdLoadedEvent);
+  e.loadFailed = eng::Bind(this, [](AdsController& c, const std::string& unit, const eng::sdk::AdError& error) { c.OnRewardedAdFailedEvent(unit, error.code); });
+  e.displayFailed = eng::Bind(this, [](AdsController& c, const std::string& unit, const eng::sdk::AdError& error) { c.OnRewardedAdFailedToDisplayEvent(unit, error.code); });
+  e.displayed = eng::Bind(this, &AdsController::OnRewardedAdDisplayedEvent);
+  e.clicked = eng::Bind(this, &AdsController::OnRewardedAdClickedEvent);
+  e.hidden = eng::Bind(this, &AdsController::OnRewardedAdDismissedEvent);
+  e.reward = eng::Bind(this, [](AdsController& c, const std::string& unit, const std::string&, int) { c.OnRewardedAdReceivedRewardEvent(unit); });
+  e.revenuePaid = eng::Bind(this, &AdsController::OnAdRevenuePaidEvent);
   Mediation().SetEvents(AdFormat::Rewarded, e);
   LoadRewardedAd();
 }
@@ -262,10 +237,7 @@ void AdsController::LoadRewardedAd() { Mediation().Load(AdFormat::Rewarded, Rewa
 
 void AdsController::OnRewardedAdFailedEvent(const std::string&, int errorCode) {
   eng::Log::Info("Rewarded ad failed to load with error code: " + std::to_string(errorCode));
-  eng::Ref<AdsController> self(this);
-  Invoke("LoadRewardedAd", [self] {
-    if (auto* c = self.get()) c->LoadRewardedAd();
-  }, 15);
+  Invoke("LoadRewardedAd", eng::Bind(this, &AdsController::LoadRewardedAd), 15);
   AnalyticsController::LogVideoRewardLoadFail(actionWatchVideo, std::to_string(errorCode));
 }
 
@@ -417,9 +389,7 @@ void AdsController::InitInterstitial() {
     if (!c) return;
     if (auto close = std::exchange(c->actionInterstitialClose, nullptr)) close();
     c->_isLoading = false;
-    c->Invoke("RequestInterstitial", [self] {
-      if (auto* again = self.get()) again->RequestInterstitial();
-    }, 3);
+    c->Invoke("RequestInterstitial", eng::Bind(c, &AdsController::RequestInterstitial), 3);
   };
   e.hidden = [self](const std::string&) {
     // Only a shown interstitial closes: load the next one.
@@ -429,9 +399,7 @@ void AdsController::InitInterstitial() {
       c->RequestInterstitial();
     }
   };
-  e.revenuePaid = [self](const std::string& unit, const eng::sdk::AdRevenue& r) {
-    if (auto* c = self.get()) c->OnAdRevenuePaidEvent(unit, r);
-  };
+  e.revenuePaid = eng::Bind(this, &AdsController::OnAdRevenuePaidEvent);
   Mediation().SetEvents(AdFormat::Interstitial, e);
   RequestInterstitial();
 }
@@ -484,14 +452,10 @@ void AdsController::InitializeBannerMax() {
     c->reloadBannerCoru = {};
     c->isLoadedBannerMax = false;
     eng::Log::Info("Load Failed Banner Max");
-    c->reloadBannerCoru = c->StartRoutine(Helper::StartAction([self] {
-      if (auto* again = self.get()) again->ShowBanner();
-    }, 0.3f));
+    c->reloadBannerCoru = c->StartRoutine(Helper::StartAction(eng::Bind(c, &AdsController::ShowBanner), 0.3f));
   };
   e.clicked = [](const std::string&) { eng::Log::Info("Click Baner !!!"); };
-  e.revenuePaid = [self](const std::string& unit, const eng::sdk::AdRevenue& r) {
-    if (auto* c = self.get()) c->OnAdRevenuePaidEvent(unit, r);
-  };
+  e.revenuePaid = eng::Bind(this, &AdsController::OnAdRevenuePaidEvent);
   Mediation().SetEvents(AdFormat::Banner, e);
   // Bottom centre, transparent background, adaptive: created hidden, never asked to show.
   Mediation().Load(AdFormat::Banner, BanerAdUnitId, {{"adaptive_banner", "true"}, {"position", "bottom_center"},
@@ -630,11 +594,8 @@ void AdsController::LoadRewardedInterstitialAd() {
 }
 
 void AdsController::InitRegister() {
-  eng::Ref<AdsController> self(this);
   eng::sdk::AdEvents e;
-  e.hidden = [self](const std::string&) {
-    if (auto* c = self.get()) c->OnAdContentclose();
-  };
+  e.hidden = eng::Bind(this, [](AdsController& c, const std::string&) { c.OnAdContentclose(); });
   e.revenuePaid = [](const std::string&, const eng::sdk::AdRevenue& r) {
     AnalyticsController::LogAdsRevenue("admob", "reward_inter", "reward_inter", static_cast<double>(r.micros) / 1000000.0,
                                        "USD", MediationType::Admob, false);
@@ -644,10 +605,7 @@ void AdsController::InitRegister() {
 
 void AdsController::OnAdContentclose() {
   eng::Log::Info("=======close");
-  eng::Ref<AdsController> self(this);
-  Invoke("CloseAdReward", [self] {
-    if (auto* c = self.get()) c->CloseAdReward();
-  }, 0.1f);
+  Invoke("CloseAdReward", eng::Bind(this, &AdsController::CloseAdReward), 0.1f);
   if (actionCloseRewardInter) actionCloseRewardInter();
   LoadRewardedInterstitialAd();
 }

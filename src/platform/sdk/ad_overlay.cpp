@@ -61,10 +61,7 @@ GameObject* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayCallbacks 
   close->rectTransform()->anchorMin = close->rectTransform()->anchorMax = {1, 1};
   close->rectTransform()->anchoredPosition = {-110, -110};
   ui::AddImage(close, "UI/Common/button_close.png");
-  Ref<AdOverlay> self(overlay);
-  ui::AddButton(close, [self] {
-    if (auto* o = self.get()) o->Close();
-  });
+  ui::AddButton(close, eng::Bind(overlay, &AdOverlay::Close));
   overlay->closeButton.Reset(close);
 
   // The house ad: a finished picture of the game on a card, with its message.
@@ -78,16 +75,12 @@ GameObject* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayCallbacks 
   auto* image = ui::AddImage(picture, options.picture);
   image->preserveAspect = true;
   if (!image->sprite) picture->SetActive(false);
-  ui::AddButton(picture, [self] {
-    if (auto* o = self.get()) o->ClickPicture();
-  })->transition = Button::Transition::None;
+  ui::AddButton(picture, eng::Bind(overlay, &AdOverlay::ClickPicture))->transition = Button::Transition::None;
   auto* message = ui::MakeChild(card, "Message", {780, 130}, {0, -360});
   ui::AddText(message, ui::Localized("s_ad_house_message", "Every picture is waiting for its stickers!"), 50, kBrown);
   auto* play = ui::MakeChild(card, "PlayButton", {460, 150}, {0, -505});
   ui::AddImage(play, "UI/Common/button_primary.png", {1, 1, 1, 1}, kButtonBorder);
-  ui::AddButton(play, [self] {
-    if (auto* o = self.get()) o->ClickPicture();
-  });
+  ui::AddButton(play, eng::Bind(overlay, &AdOverlay::ClickPicture));
   ui::AddText(ui::MakeChild(play, "Label", {400, 100}, {0, 6}), ui::Localized("s_ad_play_now", "Play now"), 56,
               {1, 1, 1, 1}, true);
 

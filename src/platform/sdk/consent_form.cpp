@@ -19,7 +19,6 @@ GameObject* ConsentForm::Open(std::function<void(bool)> choice) {
   auto* form = root->AddComponent<ConsentForm>();
   form->choice = std::move(choice);
   g_current.Reset(form);
-  Ref<ConsentForm> self(form);
 
   auto* backdrop = ui::MakeChild(root, "Backdrop", {0, 0});
   ui::Stretch(backdrop);
@@ -51,17 +50,13 @@ GameObject* ConsentForm::Open(std::function<void(bool)> choice) {
 
   auto* accept = ui::MakeChild(window, "AcceptButton", {400, 150}, {-205, -450});
   ui::AddImage(accept, "UI/Common/button_primary.png", {1, 1, 1, 1}, kButtonBorder);
-  ui::AddButton(accept, [self] {
-    if (auto* f = self.get()) f->Choose(true);
-  });
+  ui::AddButton(accept, eng::Bind(form, [](ConsentForm& f) { f.Choose(true); }));
   ui::AddText(ui::MakeChild(accept, "Label", {340, 100}, {0, 6}), ui::Localized("s_consent_accept", "Accept"), 56,
               {1, 1, 1, 1}, true);
 
   auto* decline = ui::MakeChild(window, "DeclineButton", {400, 150}, {205, -450});
   ui::AddImage(decline, "UI/Common/button_secondary.png", {1, 1, 1, 1}, kButtonBorder);
-  ui::AddButton(decline, [self] {
-    if (auto* f = self.get()) f->Choose(false);
-  });
+  ui::AddButton(decline, eng::Bind(form, [](ConsentForm& f) { f.Choose(false); }));
   ui::AddText(ui::MakeChild(decline, "Label", {340, 100}, {0, 6}), ui::Localized("s_consent_decline", "Decline"),
               56, {1, 1, 1, 1}, true);
   return root;
