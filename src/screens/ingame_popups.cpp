@@ -51,15 +51,7 @@ eng::Color SuccessColor() {
 
 void PausePopUp::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
   PopUpBase::Deserialize(f, reader);
-  reader.ReadRef(f, "musicButton", musicButton);
-  reader.ReadRef(f, "musicOn", musicOn);
-  reader.ReadRef(f, "musicOff", musicOff);
-  reader.ReadRef(f, "soundButton", soundButton);
-  reader.ReadRef(f, "soundOn", soundOn);
-  reader.ReadRef(f, "soundOff", soundOff);
-  reader.ReadRef(f, "vibrationButton", vibrationButton);
-  reader.ReadRef(f, "vibrationOn", vibrationOn);
-  reader.ReadRef(f, "vibrationOff", vibrationOff);
+  ReadSwitches(f, reader);
   reader.ReadRef(f, "homeButton", homeButton);
   reader.ReadRef(f, "replayButton", replayButton);
   reader.ReadRef(f, "closeButton", closeButton);
@@ -67,9 +59,7 @@ void PausePopUp::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
 }
 
 void PausePopUp::Awake() {
-  Wire(soundButton, this, &PausePopUp::OnSoundButtonClick);
-  Wire(musicButton, this, &PausePopUp::OnMusicButtonClick);
-  Wire(vibrationButton, this, &PausePopUp::OnVibrationButtonClick);
+  WireSwitches(this);
   Wire(homeButton, this, &PausePopUp::OnHomeButtonClick);
   Wire(replayButton, this, &PausePopUp::OnReplayButtonClick);
   Wire(closeButton, this, &PausePopUp::OnCloseButtonClick);
@@ -80,24 +70,7 @@ void PausePopUp::SetUp() {
   ServicesBridge::Ads().ShowMRec();
   PopUpHelpers::PauseGame();
   PopUpBase::SetUp();
-  SwitchPair{soundButton, soundOn, soundOff}.Show(UseProfile::OnSound());
-  SwitchPair{musicButton, musicOn, musicOff}.Show(UseProfile::OnMusic());
-  SwitchPair{vibrationButton, vibrationOn, vibrationOff}.Show(UseProfile::OnVibration());
-}
-
-void PausePopUp::OnSoundButtonClick() {
-  UseProfile::SetOnSound(!UseProfile::OnSound());
-  SwitchPair{soundButton, soundOn, soundOff}.Show(UseProfile::OnSound());
-}
-
-void PausePopUp::OnMusicButtonClick() {
-  UseProfile::SetOnMusic(!UseProfile::OnMusic());
-  SwitchPair{musicButton, musicOn, musicOff}.Show(UseProfile::OnMusic());
-}
-
-void PausePopUp::OnVibrationButtonClick() {
-  UseProfile::SetOnVibration(!UseProfile::OnVibration());
-  SwitchPair{vibrationButton, vibrationOn, vibrationOff}.Show(UseProfile::OnVibration());
+  ShowSwitches();
 }
 
 void PausePopUp::OnHomeButtonClick() { PopUp<QuitGamePopUp>::Init(); }

@@ -8,21 +8,12 @@
 
 namespace plv {
 
-class PausePopUp : public PopUp<PausePopUp> {
+class PausePopUp : public PopUp<PausePopUp>, public SoundSwitches {
  public:
   static const char* ClassName() { return "PausePopUp"; }
-  eng::Ref<eng::Button> musicButton;
-  eng::Ref<eng::GameObject> musicOn, musicOff;
-  eng::Ref<eng::Button> soundButton;
-  eng::Ref<eng::GameObject> soundOn, soundOff;
-  eng::Ref<eng::Button> vibrationButton;
-  eng::Ref<eng::GameObject> vibrationOn, vibrationOff;
   eng::Ref<eng::Button> homeButton, replayButton, closeButton, cheatButton;
 
   void SetUp() override;
-  void OnSoundButtonClick();
-  void OnMusicButtonClick();
-  void OnVibrationButtonClick();
   void OnHomeButtonClick();
   void OnReplayButtonClick();
   void OnCloseButtonClick();
@@ -86,11 +77,7 @@ void ShowNoAds(const eng::Ref<eng::Button>& button);
 eng::Color SuccessColor();
 template <class C, class F>
 void Wire(const eng::Ref<eng::Button>& button, C* self, F f) {
-  eng::Ref<C> ref(self);
-  if (auto* b = button.get())
-    b->onClick.AddListener([ref, f] {
-      if (auto* c = ref.get()) (c->*f)();
-    });
+  if (auto* b = button.get()) b->onClick.AddListener(eng::Bind(self, f));
 }
 }  // namespace PopUpHelpers
 

@@ -25,18 +25,13 @@ void SwitchPair::Show(bool value) const {
 namespace {
 template <class C, class F>
 void Wire(eng::Ref<eng::Button>& button, C* self, F f) {
-  eng::Ref<C> ref(self);
-  if (auto* b = button.get())
-    b->onClick.AddListener([ref, f] {
-      if (auto* c = ref.get()) (c->*f)();
-    });
+  if (auto* b = button.get()) b->onClick.AddListener(eng::Bind(self, f));
 }
 }  // namespace
 
-// ---- SettingPopUp ----
+// ---- SoundSwitches ----
 
-void SettingPopUp::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
-  PopUpBase::Deserialize(f, reader);
+void SoundSwitches::ReadSwitches(const eng::Json& f, eng::TemplateReader& reader) {
   reader.ReadRef(f, "musicButton", musicButton);
   reader.ReadRef(f, "musicOn", musicOn);
   reader.ReadRef(f, "musicOff", musicOff);
@@ -46,6 +41,34 @@ void SettingPopUp::Deserialize(const eng::Json& f, eng::TemplateReader& reader) 
   reader.ReadRef(f, "vibrationButton", vibrationButton);
   reader.ReadRef(f, "vibrationOn", vibrationOn);
   reader.ReadRef(f, "vibrationOff", vibrationOff);
+}
+
+void SoundSwitches::ShowSwitches() const {
+  SwitchPair{soundButton, soundOn, soundOff}.Show(UseProfile::OnSound());
+  SwitchPair{musicButton, musicOn, musicOff}.Show(UseProfile::OnMusic());
+  SwitchPair{vibrationButton, vibrationOn, vibrationOff}.Show(UseProfile::OnVibration());
+}
+
+void SoundSwitches::OnSoundButtonClick() {
+  UseProfile::SetOnSound(!UseProfile::OnSound());
+  SwitchPair{soundButton, soundOn, soundOff}.Show(UseProfile::OnSound());
+}
+
+void SoundSwitches::OnMusicButtonClick() {
+  UseProfile::SetOnMusic(!UseProfile::OnMusic());
+  SwitchPair{musicButton, musicOn, musicOff}.Show(UseProfile::OnMusic());
+}
+
+void SoundSwitches::OnVibrationButtonClick() {
+  UseProfile::SetOnVibration(!UseProfile::OnVibration());
+  SwitchPair{vibrationButton, vibrationOn, vibrationOff}.Show(UseProfile::OnVibration());
+}
+
+// ---- SettingPopUp ----
+
+void SettingPopUp::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  PopUpBase::Deserialize(f, reader);
+  ReadSwitches(f, reader);
   reader.ReadRef(f, "privacyButton", privacyButton);
   reader.ReadRef(f, "termsButton", termsButton);
   reader.ReadRef(f, "languageButton", languageButton);
@@ -55,9 +78,7 @@ void SettingPopUp::Deserialize(const eng::Json& f, eng::TemplateReader& reader) 
 }
 
 void SettingPopUp::Awake() {
-  Wire(soundButton, this, &SettingPopUp::OnSoundButtonClick);
-  Wire(musicButton, this, &SettingPopUp::OnMusicButtonClick);
-  Wire(vibrationButton, this, &SettingPopUp::OnVibrationButtonClick);
+  WireSwitches(this);
   Wire(privacyButton, this, &SettingPopUp::OpenPrivacy);
   Wire(termsButton, this, &SettingPopUp::OpenTerm);
   Wire(languageButton, this, &SettingPopUp::OnLanguageButtonClick);
@@ -82,25 +103,8 @@ void SettingPopUp::RefreshLanguageText() {
 void SettingPopUp::SetUp() {
   PopUpBase::SetUp();
   RefreshLanguageText();
-  SwitchPair{soundButton, soundOn, soundOff}.Show(UseProfile::OnSound());
-  SwitchPair{musicButton, musicOn, musicOff}.Show(UseProfile::OnMusic());
-  SwitchPair{vibrationButton, vibrationOn, vibrationOff}.Show(UseProfile::OnVibration());
+  ShowSwitches();
   ServicesBridge::Ads().ShowMRec();
-}
-
-void SettingPopUp::OnSoundButtonClick() {
-  UseProfile::SetOnSound(!UseProfile::OnSound());
-  SwitchPair{soundButton, soundOn, soundOff}.Show(UseProfile::OnSound());
-}
-
-void SettingPopUp::OnMusicButtonClick() {
-  UseProfile::SetOnMusic(!UseProfile::OnMusic());
-  SwitchPair{musicButton, musicOn, musicOff}.Show(UseProfile::OnMusic());
-}
-
-void SettingPopUp::OnVibrationButtonClick() {
-  UseProfile::SetOnVibration(!UseProfile::OnVibration());
-  SwitchPair{vibrationButton, vibrationOn, vibrationOff}.Show(UseProfile::OnVibration());
 }
 
 void SettingPopUp::OpenPrivacy() { OpenGameLink(Config::LinkPolicy, "privacy policy"); }

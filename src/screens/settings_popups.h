@@ -19,23 +19,46 @@ struct SwitchPair {
   void Show(bool value) const;
 };
 
-class SettingPopUp : public PopUp<SettingPopUp> {
+// The sound, music and vibration switches the pause and settings pop-ups share: a tap flips
+// the profile's flag and shows its on or off mark to match.
+class SoundSwitches {
  public:
-  static const char* ClassName() { return "SettingPopUp"; }
   eng::Ref<eng::Button> musicButton;
   eng::Ref<eng::GameObject> musicOn, musicOff;
   eng::Ref<eng::Button> soundButton;
   eng::Ref<eng::GameObject> soundOn, soundOff;
   eng::Ref<eng::Button> vibrationButton;
   eng::Ref<eng::GameObject> vibrationOn, vibrationOff;
+
+  void OnSoundButtonClick();
+  void OnMusicButtonClick();
+  void OnVibrationButtonClick();
+
+ protected:
+  ~SoundSwitches() = default;
+  void ReadSwitches(const eng::Json& fields, eng::TemplateReader& reader);
+  // `self` is the pop-up that holds the switches: a tap after it is gone does nothing.
+  template <class C>
+  void WireSwitches(C* self) {
+    if (auto* b = soundButton.get())
+      b->onClick.AddListener(eng::Bind(self, &SoundSwitches::OnSoundButtonClick));
+    if (auto* b = musicButton.get())
+      b->onClick.AddListener(eng::Bind(self, &SoundSwitches::OnMusicButtonClick));
+    if (auto* b = vibrationButton.get())
+      b->onClick.AddListener(eng::Bind(self, &SoundSwitches::OnVibrationButtonClick));
+  }
+  // Shows each switch as the profile has it.
+  void ShowSwitches() const;
+};
+
+class SettingPopUp : public PopUp<SettingPopUp>, public SoundSwitches {
+ public:
+  static const char* ClassName() { return "SettingPopUp"; }
   eng::Ref<eng::Button> privacyButton, termsButton, languageButton;
   eng::Ref<eng::Text> languageText;
   eng::Ref<eng::Button> closeButton, cheatButton;
 
   void SetUp() override;
-  void OnSoundButtonClick();
-  void OnMusicButtonClick();
-  void OnVibrationButtonClick();
   void OpenPrivacy();
   void OpenTerm();
   void OnLanguageButtonClick();
