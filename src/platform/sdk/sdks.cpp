@@ -2,82 +2,69 @@
 
 #include <utility>
 
+#include "platform/port.h"
+
 namespace eng::sdk::Sdks {
 
 namespace {
-template <class T>
-std::shared_ptr<T>& Slot() {
-  static auto* slot = new std::shared_ptr<T>();  // outlives every static user
-  return *slot;
+struct MediationStandIn : SimulatedAdSdk {
+  MediationStandIn() : SimulatedAdSdk("mediation", "SimulatedExchange") {}
+};
+struct NetworkStandIn : SimulatedAdSdk {
+  NetworkStandIn() : SimulatedAdSdk("network", "SimulatedNetwork") {}
+};
+
+// Never destroyed: it outlives every static user.
+template <class T, class StandIn>
+Port<T, StandIn>& SlotOf() {
+  static auto* port = new Port<T, StandIn>();
+  return *port;
 }
-std::shared_ptr<IAdSdk>& MediationSlot() {
-  static auto* slot = new std::shared_ptr<IAdSdk>();
-  return *slot;
-}
-std::shared_ptr<IAdSdk>& NetworkSlot() {
-  static auto* slot = new std::shared_ptr<IAdSdk>();
-  return *slot;
-}
+auto& MediationSlot() { return SlotOf<IAdSdk, MediationStandIn>(); }
+auto& NetworkSlot() { return SlotOf<IAdSdk, NetworkStandIn>(); }
+auto& ConsentSlot() { return SlotOf<IConsentSdk, SimulatedConsentSdk>(); }
+auto& AnalyticsSlot() { return SlotOf<IAnalyticsSdk, JsonLinesAnalytics>(); }
+auto& AttributionSlot() { return SlotOf<IAttributionSdk, JsonLinesAttribution>(); }
+auto& RemoteConfigSlot() { return SlotOf<IRemoteConfigSdk, RemoteConfigService>(); }
+auto& ReachabilitySlot() { return SlotOf<IReachability, HostReachability>(); }
 }  // namespace
 
-IAdSdk& Mediation() {
-  auto& s = MediationSlot();
-  if (!s) s = std::make_shared<SimulatedAdSdk>("mediation", "SimulatedExchange");
-  return *s;
-}
-IAdSdk& Network() {
-  auto& s = NetworkSlot();
-  if (!s) s = std::make_shared<SimulatedAdSdk>("network", "SimulatedNetwork");
-  return *s;
-}
-IConsentSdk& Consent() {
-  auto& s = Slot<IConsentSdk>();
-  if (!s) s = std::make_shared<SimulatedConsentSdk>();
-  return *s;
-}
-IAnalyticsSdk& Analytics() {
-  auto& s = Slot<IAnalyticsSdk>();
-  if (!s) s = std::make_shared<JsonLinesAnalytics>();
-  return *s;
-}
-IAttributionSdk& Attribution() {
-  auto& s = Slot<IAttributionSdk>();
-  if (!s) s = std::make_shared<JsonLinesAttribution>();
-  return *s;
-}
-IRemoteConfigSdk& RemoteConfig() {
-  auto& s = Slot<IRemoteConfigSdk>();
-  if (!s) s = std::make_shared<RemoteConfigService>();
-  return *s;
-}
-IReachability& Reachability() {
-  auto& s = Slot<IReachability>();
-  if (!s) s = std::make_shared<HostReachability>();
-  return *s;
-}
+IAdSdk& Mediation() { return MediationSlot().Get(); }
+IAdSdk& Network() { return NetworkSlot().Get(); }
+IConsentSdk& Consent() { return ConsentSlot().Get(); }
+IAnalyticsSdk& Analytics() { return AnalyticsSlot().Get(); }
+IAttributionSdk& Attribution() { return AttributionSlot().Get(); }
+IRemoteConfigSdk& RemoteConfig() { return RemoteConfigSlot().Get(); }
+IReachability& Reachability() { return ReachabilitySlot().Get(); }
 
-std::shared_ptr<IAdSdk> SetMediation(std::shared_ptr<IAdSdk> sdk) { return std::exchange(MediationSlot(), std::move(sdk)); }
-std::shared_ptr<IAdSdk> SetNetwork(std::shared_ptr<IAdSdk> sdk) { return std::exchange(NetworkSlot(), std::move(sdk)); }
-std::shared_ptr<IConsentSdk> SetConsent(std::shared_ptr<IConsentSdk> sdk) { return std::exchange(Slot<IConsentSdk>(), std::move(sdk)); }
-std::shared_ptr<IAnalyticsSdk> SetAnalytics(std::shared_ptr<IAnalyticsSdk> sdk) { return std::exchange(Slot<IAnalyticsSdk>(), std::move(sdk)); }
+std::shared_ptr<IAdSdk> SetMediation(std::shared_ptr<IAdSdk> sdk) {
+  return MediationSlot().Set(std::move(sdk));
+}
+std::shared_ptr<IAdSdk> SetNetwork(std::shared_ptr<IAdSdk> sdk) { return NetworkSlot().Set(std::move(sdk)); }
+std::shared_ptr<IConsentSdk> SetConsent(std::shared_ptr<IConsentSdk> sdk) {
+  return ConsentSlot().Set(std::move(sdk));
+}
+std::shared_ptr<IAnalyticsSdk> SetAnalytics(std::shared_ptr<IAnalyticsSdk> sdk) {
+  return AnalyticsSlot().Set(std::move(sdk));
+}
 std::shared_ptr<IAttributionSdk> SetAttribution(std::shared_ptr<IAttributionSdk> sdk) {
-  return std::exchange(Slot<IAttributionSdk>(), std::move(sdk));
+  return AttributionSlot().Set(std::move(sdk));
 }
 std::shared_ptr<IRemoteConfigSdk> SetRemoteConfig(std::shared_ptr<IRemoteConfigSdk> sdk) {
-  return std::exchange(Slot<IRemoteConfigSdk>(), std::move(sdk));
+  return RemoteConfigSlot().Set(std::move(sdk));
 }
 std::shared_ptr<IReachability> SetReachability(std::shared_ptr<IReachability> sdk) {
-  return std::exchange(Slot<IReachability>(), std::move(sdk));
+  return ReachabilitySlot().Set(std::move(sdk));
 }
 
 void ResetAll() {
-  MediationSlot().reset();
-  NetworkSlot().reset();
-  Slot<IConsentSdk>().reset();
-  Slot<IAnalyticsSdk>().reset();
-  Slot<IAttributionSdk>().reset();
-  Slot<IRemoteConfigSdk>().reset();
-  Slot<IReachability>().reset();
+  MediationSlot().Set(nullptr);
+  NetworkSlot().Set(nullptr);
+  ConsentSlot().Set(nullptr);
+  AnalyticsSlot().Set(nullptr);
+  AttributionSlot().Set(nullptr);
+  RemoteConfigSlot().Set(nullptr);
+  ReachabilitySlot().Set(nullptr);
 }
 
 }  // namespace eng::sdk::Sdks

@@ -1,6 +1,6 @@
-// The SDKs the game talks to. Each slot starts with the stand-in (made on first use) and can be
-// replaced, by a real SDK later or by a scriptable twin in tests; a setter answers the one it
-// replaced and nullptr puts the stand-in back (made again on next use).
+// The SDKs the game talks to. Each slot is a port (platform/port.h): it starts with the stand-in
+// (made on first use) and can be replaced, by a real SDK later or by a scriptable twin in tests;
+// a setter answers the one it replaced and nullptr puts the stand-in back (made again on next use).
 #pragma once
 #include <memory>
 
