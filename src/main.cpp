@@ -104,6 +104,11 @@ int main(int argc, char** argv) {
     }
   }
   if (!screenshot.empty()) {
+    // The frame read is drawn even if it equals the one shown: a window's back buffer holds
+    // nothing once presented.
+    eng::Engine::AddHook(eng::Engine::Phase::BeforeRender, [&] {
+      if (!shotTaken && eng::Time::time() + 1e-6 >= at) eng::Engine::RequestRedraw();
+    });
     eng::Engine::AddHook(eng::Engine::Phase::AfterRender, [&] {
       if (shotTaken || eng::Time::time() + 1e-6 < at) return;
       shotTaken = true;

@@ -106,6 +106,7 @@ bool Init(const EngineOptions& options) {
   Resources::SetRoot(options.assetsRoot);
   s.screenSet = s.safeSet = false;
   s.screen = {static_cast<float>(options.width), static_cast<float>(options.height)};
+  RequestRedraw();
 
   s.headless = options.headless;
   s.windowOpen = false;
@@ -139,6 +140,7 @@ void Shutdown() {
   Input::Reset();
   s.audio.reset();
   s.renderer.reset();
+  RequestRedraw();
   if (s.windowOpen) Window::Close();
   s.windowOpen = false;
   s.initialised = false;
@@ -180,10 +182,13 @@ void Step(double realSeconds) {
   ObjectSystem::ProcessDestroyed();  // what the scene switch's hooks destroyed
 
   RunHooks(Phase::BeforeRender);
-  const bool draw = s.renderer && s.renderingEnabled && (!s.windowOpen || Window::IsVisible());
-  if (draw) RenderSystem::RenderFrame(*s.renderer);
+  const bool visible = !s.windowOpen || Window::IsVisible();
+  // A window that comes back may have lost its picture: draw it anew then.
+  if (!visible) RequestRedraw();
+  // A frame equal to the one on screen is neither rasterised nor presented.
+  const bool drew = s.renderer && s.renderingEnabled && visible && RenderSystem::RenderFrameIfChanged(*s.renderer);
   RunHooks(Phase::AfterRender);  // screenshots read the frame here, before it is shown
-  if (draw && s.windowOpen) s.renderer->Present();
+  if (drew && s.windowOpen) s.renderer->Present();
   if (s.audio) s.audio->Update();
 
   ObjectSystem::SetInFrame(false);
@@ -203,11 +208,10 @@ void Run(int frameLimit) {
     double elapsed = std::chrono::duration<double>(frameStart - last).count();
     last = frameStart;
     Step(elapsed);
-    // Hold the target frame rate by sleeping (60 unless set), never spinning. With vsync and
-    // no target of its own, presenting already waits for the display.
-    // Sleeping to the target as well as waiting for vsync could halve the rate, so a target at
-    // or below 60 is left to vsync alone.
-    if (Window::HasVsync() && Time::targetFrameRate() <= 60) continue;
+    // Hold the target frame rate by sleeping (60 unless set), never spinning, vsync or not: a
+    // frame that presents nothing (unchanged, or the window hidden) does not wait for the
+    // display, and some displays never make a present wait. After a present that did wait,
+    // the frame's time is mostly gone and the sleep is short.
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     auto next =
         frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -238,7 +242,12 @@ void RemoveHook(HookToken token) {
 
 Renderer* GetRenderer() { return S().renderer.get(); }
 AudioDevice* GetAudio() { return S().audio.get(); }
-void SetRenderer(std::unique_ptr<Renderer> renderer) { S().renderer = std::move(renderer); }
+void SetRenderer(std::unique_ptr<Renderer> renderer) {
+  S().renderer = std::move(renderer);
+  RequestRedraw();
+}
+
+void RequestRedraw() { RenderSystem::ForgetShownFrame(); }
 void SetAudio(std::unique_ptr<AudioDevice> audio) { S().audio = std::move(audio); }
 
 Vec2 ScreenSize() {

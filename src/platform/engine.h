@@ -51,6 +51,9 @@ void RemoveHook(HookToken token);
 Renderer* GetRenderer();
 AudioDevice* GetAudio();
 void SetRenderer(std::unique_ptr<Renderer> renderer);
+// The next frame is drawn and presented even when it equals the one shown (frames that did not
+// change are otherwise skipped): the window lost its picture, or someone reads the frame.
+void RequestRedraw();
 void SetAudio(std::unique_ptr<AudioDevice> audio);
 
 // Screen size in pixels (the drawable) and the safe area within it (y up).

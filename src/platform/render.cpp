@@ -6,9 +6,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/frame_list.h"
 #include "platform/log.h"
 #include "platform/render_sdl_backend.h"
 #include "platform/template.h"
@@ -312,6 +314,30 @@ void BleedIntoClearPixels(SDL_Surface* s) {
   SDL_UnlockSurface(s);
 }
 }  // namespace
+
+Texture::Texture() {
+  static std::atomic<uint64_t> serials{0};
+  serial = ++serials;
+}
+
+bool Texture::IsOpaque() {
+  if (opaqueRevision == static_cast<int64_t>(revision)) return opaque;
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  if (SDL_LockSurface(surface) != 0) return false;
+  opaque = true;
+  const auto* base = static_cast<const uint8_t*>(surface->pixels);
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(surface);
+  opaqueRevision = revision;
+  return opaque;
+}
 
 Texture::~Texture() {
   detail::NotifyTextureDestroyed(this);
@@ -632,8 +658,9 @@ void DrawSprite(Renderer& renderer, const Sprite& sprite, const Transform::Affin
   DrawSpriteRegion(renderer, sprite, toScreen, color, flipX, flipY, sizeOverride, &region);
 }
 
-void RenderFrame(Renderer& renderer) {
-  g_stats = {};
+namespace {
+// Draws the frame's items in order onto `renderer` (a FrameList: RenderFrame passes them on).
+void DrawItems(Renderer& renderer) {
   Vec2 screen = renderer.OutputSize();
   static std::vector<GameObject*> objects;
   static std::vector<Item> items;
@@ -718,6 +745,43 @@ void RenderFrame(Renderer& renderer) {
     ++g_stats.collectorItems;
   }
 }
+
+
+struct Shown {
+  detail::FrameList drawing, last;
+  const Renderer* target = nullptr;  // the renderer that holds `last`, if any
+};
+Shown& Frames() {
+  static Shown frames;
+  return frames;
+}
+}  // namespace
+
+void RenderFrame(Renderer& renderer) {
+  auto& f = Frames();
+  g_stats = {};
+  f.drawing.Begin(renderer);
+  DrawItems(f.drawing);
+  g_stats.backendCalls = f.drawing.DrawOnto(renderer);
+  g_stats.drawn = true;
+  std::swap(f.drawing, f.last);
+  f.target = &renderer;
+}
+
+bool RenderFrameIfChanged(Renderer& renderer) {
+  auto& f = Frames();
+  g_stats = {};
+  f.drawing.Begin(renderer);
+  DrawItems(f.drawing);
+  if (f.target == &renderer && f.drawing.SameAs(f.last)) return false;
+  g_stats.backendCalls = f.drawing.DrawOnto(renderer);
+  g_stats.drawn = true;
+  std::swap(f.drawing, f.last);
+  f.target = &renderer;
+  return true;
+}
+
+void ForgetShownFrame() { Frames().target = nullptr; }
 
 }  // namespace RenderSystem
 }  // namespace eng

@@ -21,6 +21,7 @@ using Json = nlohmann::json;  // as in template.h; object.h only forward-declare
 // A decoded picture; uploaded to the renderer once and shared by every sprite that uses it.
 class Texture {
  public:
+  Texture();
   ~Texture();
   int width = 0, height = 0;
   std::string path;
@@ -28,11 +29,20 @@ class Texture {
   void* backendHandle = nullptr;   // the renderer's texture, made on first draw
   // Bump after changing the surface's pixels: the renderer uploads it again on its next draw.
   uint32_t revision = 0;
+  // Tells textures apart even when one is freed and the next is made at the same address.
+  uint64_t serial;
+  // Whether every pixel is fully opaque: looked at once per revision, false once the surface
+  // is gone.
+  bool IsOpaque();
   // Takes ownership of the surface (converted to RGBA32 when it is not).
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string path);
   // Decodes a picture file by its file-system path (tools and tests; the game goes through
   // Resources::LoadSprite). Answers nullptr with a log line on failure.
   static std::shared_ptr<Texture> LoadFile(const std::string& filePath);
+
+ private:
+  int64_t opaqueRevision = -1;
+  bool opaque = false;
 };
 
 class Sprite {
@@ -255,6 +265,11 @@ class Renderer {
 // back buffer is undefined once presented).
 namespace RenderSystem {
 void RenderFrame(Renderer& renderer);
+// The engine's frame: drawn only when it differs from the one last drawn onto this renderer.
+// Answers whether it drew.
+bool RenderFrameIfChanged(Renderer& renderer);
+// The next RenderFrameIfChanged draws whatever it is (a new renderer, a window shown again).
+void ForgetShownFrame();
 // Registration of extra drawables (the UI toolkit registers its canvases here).
 struct DrawItem {
   int sortingLayer = 0;
@@ -274,6 +289,8 @@ void DrawSprite(Renderer& renderer, const Sprite& sprite, const Transform::Affin
 // What the last RenderFrame drew (tests, benchmarks).
 struct FrameStats {
   int sprites = 0, particles = 0, collectorItems = 0, drawCalls = 0;
+  bool drawn = false;    // false: the frame was the one already shown, and nothing was drawn
+  int backendCalls = 0;  // geometry calls that reached the back end, after merging
 };
 const FrameStats& LastFrameStats();
 }  // namespace RenderSystem

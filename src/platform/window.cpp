@@ -240,11 +240,20 @@ bool PumpEvents() {
     if (e.type == SDL_WINDOWEVENT) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: detail::UpdateScreenFromWindow(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+          detail::UpdateScreenFromWindow();
+          Engine::RequestRedraw();
+          break;
+        // The window's picture may be gone: the next frame is drawn even if unchanged.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN: Engine::RequestRedraw(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: detail::SetPaused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: detail::SetPaused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: detail::SetPaused(false); break;
+        case SDL_WINDOWEVENT_RESTORED:
+          Engine::RequestRedraw();
+          detail::SetPaused(false);
+          break;
         default: break;
       }
       continue;
