@@ -484,7 +484,8 @@ def home_scene():
     lst["rect"] = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "size": [0, -440], "position": [0, -220]}
     safe = N("SafeArea", FULL(), [{"type": "SafeAreaTop"}], [lst, title, header])
     canvas = N("Canvas", FULL(), [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 0}], [
-        N("Background", FULL(), [Img(None, "#FFF3E3")]),
+        # No plain fill behind the pattern: the camera clears to the same colour, and a fill
+        # over the whole screen would only hide the clear.
         N("Pattern", FULL(), [Img("UI/Loading/loading_background.png", color="#FFFFFF38")]),
         safe])
     ctrl = N("UIHomeController", None, [
