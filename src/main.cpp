@@ -7,6 +7,8 @@
 //   --seed N            fixed randomness
 //   --lang NAME         the device language for a first start ("French", "Unknown", ...)
 //   --level N           open the level with id N at start (benchmarks, tests)
+//   --draw              headless: draw frames as a window does, not only a screenshot's
+//                       (benchmarks)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,7 +26,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: plivane [--window WxH] [--data-dir DIR] [--headless] [--frames N]\n"
                "               [--screenshot FILE --at SECONDS] [--seed N] [--lang NAME]\n"
-               "               [--level N]\n");
+               "               [--level N] [--draw]\n");
 }
 
 bool ParseInt(const std::string& text, long long& out) {
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   plv::BootOptions options;
   long long frames = 0;
   std::string screenshot;
+  bool draw = false;
   double at = -1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -51,6 +54,8 @@ int main(int argc, char** argv) {
     long long n = 0;
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--draw") {
+      draw = true;
     } else if (arg == "--window" && value(v)) {
       int w = 0, h = 0;
       if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0 || w > 10000 || h > 10000) {
@@ -95,7 +100,12 @@ int main(int argc, char** argv) {
   bool shotTaken = false, shotOk = true;
   // Headless frames are only drawn when someone will look at one: the software rasteriser
   // costs far more than the game's own frame.
-  if (options.headless) {
+  // Frames drawn (unchanged ones are not), for the benchmarks.
+  long long drawnFrames = 0;
+  eng::Engine::AddHook(eng::Engine::Phase::AfterRender, [&] {
+    if (eng::Engine::FrameDrawn()) ++drawnFrames;
+  });
+  if (options.headless && !draw) {
     eng::Engine::SetRenderingEnabled(false);
     if (!screenshot.empty()) {
       eng::Engine::AddHook(eng::Engine::Phase::BeforeRender, [&] {
@@ -124,6 +134,7 @@ int main(int argc, char** argv) {
   auto* scene = eng::SceneManager::ActiveScene();
   std::printf("plivane: stopped in scene %s at %.2f s\n", scene ? scene->name().c_str() : "(none)",
               eng::Time::time());
+  std::printf("plivane: drew %lld frames\n", drawnFrames);
   plv::ShutdownGame();
   if (!screenshot.empty() && (!shotTaken || !shotOk)) {
     std::fprintf(stderr, "plivane: the screenshot %s was not written\n", screenshot.c_str());

@@ -47,6 +47,7 @@ struct EngineState {
   bool renderingEnabled = true;
   bool paused = false;
   int holds = 0;
+  bool drew = false;  // the last frame was drawn (not skipped as unchanged, nor hidden)
   EngineOptions options;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<AudioDevice> audio;
@@ -187,6 +188,7 @@ void Step(double realSeconds) {
   if (!visible) RequestRedraw();
   // A frame equal to the one on screen is neither rasterised nor presented.
   const bool drew = s.renderer && s.renderingEnabled && visible && RenderSystem::RenderFrameIfChanged(*s.renderer);
+  s.drew = drew;
   RunHooks(Phase::AfterRender);  // screenshots read the frame here, before it is shown
   if (drew && s.windowOpen) s.renderer->Present();
   if (s.audio) s.audio->Update();
@@ -306,5 +308,6 @@ bool IsGameHeld() { return Held(); }
 
 void SetRenderingEnabled(bool enabled) { S().renderingEnabled = enabled; }
 bool RenderingEnabled() { return S().renderingEnabled; }
+bool FrameDrawn() { return S().drew; }
 
 }  // namespace eng::Engine

@@ -81,6 +81,9 @@ bool IsGameHeld();
 // Drawing can be switched off for headless runs that never look at a frame.
 void SetRenderingEnabled(bool enabled);
 bool RenderingEnabled();
+// Whether the last frame was drawn: false when drawing is off, the window hidden, or the frame
+// the same as the one shown.
+bool FrameDrawn();
 }  // namespace Engine
 
 }  // namespace eng
