@@ -459,6 +459,28 @@ class WindowRenderer : public detail::SdlRenderer {
 };
 }  // namespace
 
+namespace {
+// Whether the renderer draws through a GL that is itself software (Mesa's llvmpipe or
+// softpipe). There SDL's own software renderer draws the same frames for about a third less
+// CPU (45 against 68 ms a frame in play at 1080x1920 under Xvfb, and under half the CPU on the
+// home screen), as its blits copy rectangles where the GL rasterises triangles.
+bool OnSoftwareGl(SDL_Renderer* sdl) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, soft)) {
+      Log::Info(std::string("window: the GL is software (") + name + "), drawing with SDL's software renderer");
+      return true;
+    }
+  return false;
+}
+}  // namespace
+
 namespace Window {
 
 std::unique_ptr<Renderer> Open(const std::string& title, int width, int height) {
@@ -485,6 +507,11 @@ std::unique_ptr<Renderer> Open(const std::string& title, int width, int height) 
   SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdl) {
     Log::Warning(std::string("window: no hardware renderer (") + SDL_GetError() + "), drawing in software");
+    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    vsync = false;
+  } else if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && OnSoftwareGl(sdl)) {
+    // (Unless the player chose a renderer by SDL's own hint.)
+    SDL_DestroyRenderer(sdl);
     sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     vsync = false;
   }
