@@ -160,21 +160,17 @@ eng::Routine LoadingPanel::HandOff(std::function<void()> action, int gen) {
   }
   ServicesBridge::Ads().HideMRec();
   bool first = !isShowOpen;
-  eng::Ref<LoadingPanel> self(this);
-  auto continuation = [self, action, first, gen] {
-    LoadingPanel* panel = self.get();
-    if (!panel) return;
-    if (first) panel->isShowOpen = true;
+  auto continuation = eng::Bind(this, [action, first, gen](LoadingPanel& panel) {
+    if (first) panel.isShowOpen = true;
     if (action) action();
     // A newer change owns the panel now: leave it on.
-    if (panel->generation != gen || panel->changing) return;
-    if (auto* cg = panel->canvas.get()) {
-      eng::Tweens::Fade(cg, 0.0f, kFadeSeconds)->OnComplete([self, gen] {
-        LoadingPanel* p = self.get();
-        if (p && p->generation == gen && !p->changing) p->SetCanvasActive(false);
-      });
+    if (panel.generation != gen || panel.changing) return;
+    if (auto* cg = panel.canvas.get()) {
+      eng::Tweens::Fade(cg, 0.0f, kFadeSeconds)->OnComplete(eng::Bind(&panel, [gen](LoadingPanel& p) {
+        if (p.generation == gen && !p.changing) p.SetCanvasActive(false);
+      }));
     }
-  };
+  });
   if (!first) {
     ServicesBridge::Ads().ShowInterstitialClick("other", continuation);
   } else {

@@ -146,22 +146,20 @@ void CameraController::MoveTo(Vec3 targetPos) {
   eng::Tweens::Kill(transform());
   if (c) eng::Tweens::Kill(c);
   eng::Ref<CameraController> self(this);
-  auto move = [self, targetPos] {
-    CameraController* me = self.get();
-    if (!me) return;
-    Vec3 p = me->transform()->position();
+  auto move = eng::Bind(this, [targetPos](CameraController& me) {
+    Vec3 p = me.transform()->position();
     Vec3 to = targetPos;
     // The target goes to the middle of the band the HUD leaves clear (between the top plates
     // and the strip), not to the middle of the screen behind them.
     float bottom = 0, top = 1;
     if (auto* gc = GamePlayController::Instance())
       if (auto* hud = gc->uiGameController.get()) hud->ClearBand(bottom, top);
-    to.y -= (bottom + top - 1) * me->Size();
-    to.x = to.x < me->minX ? me->minX : (to.x > me->maxX ? me->maxX : to.x);
-    to.y = to.y < me->minY ? me->minY : (to.y > me->maxY ? me->maxY : to.y);
+    to.y -= (bottom + top - 1) * me.Size();
+    to.x = to.x < me.minX ? me.minX : (to.x > me.maxX ? me.maxX : to.x);
+    to.y = to.y < me.minY ? me.minY : (to.y > me.maxY ? me.maxY : to.y);
     to.z = p.z;
-    eng::Tweens::Move(me->transform(), to, 0.3f)->OnComplete(eng::Bind(me, [](CameraController& m) { m.SetCanMove(true); }));
-  };
+    eng::Tweens::Move(me.transform(), to, 0.3f)->OnComplete(eng::Bind(&me, [](CameraController& m) { m.SetCanMove(true); }));
+  });
   float middle = (maxZoom + minZoom) / 2;
   if (c && Size() > middle) {
     eng::Tweens::OrthoSize(c, middle, 0.3f)

@@ -139,11 +139,9 @@ void GamePlayController::FinishInit(const std::shared_ptr<InitState>& state) {
   // A play time of 0 or less would lose at the first tick.
   timeRemain = state->level.playTime > 0 ? state->level.playTime : 180;
   if (auto* hud = uiGameController.get()) hud->SetTimeRemainText(timeRemain);
-  eng::Ref<GamePlayController> self(this);
-  auto start = [self] {
-    if (auto* me = self.get())
-      if (!IsPreview()) me->StartGame();
-  };
+  auto start = eng::Bind(this, [](GamePlayController& me) {
+    if (!IsPreview()) me.StartGame();
+  });
   if (auto* panel = LoadingPanel::Instance())
     panel->ActiveScene(start);
   else

@@ -60,10 +60,7 @@ void ObjectTarget::PlayEffect() {
     eng::Tweens::Kill(highlight);
     highlight->gameObject()->SetActive(false);
   }
-  eng::Ref<ObjectTarget> self(this);
-  auto done = [self, pieceCount] {
-    if (ObjectTarget* t = self.get()) t->OnEffectEnd(pieceCount);
-  };
+  auto done = eng::Bind(this, [pieceCount](ObjectTarget& t) { t.OnEffectEnd(pieceCount); });
   StickerEffect* effect = nullptr;
   if (gc && gc->stickerEffect) {
     eng::GameObject* copy = eng::Instantiate(gc->stickerEffect, transform()->position());

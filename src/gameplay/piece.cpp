@@ -140,16 +140,13 @@ void Piece::ActivePieceDrag(bool isActive) {
   HScrollController::ActiveDrag(firstIndex);
   isDoScaling = true;
   Vec3 t = GetTrueSize();
-  eng::Ref<Piece> self(this);
   if (auto* img = pieceImg.get()) {
     eng::Tweens::SizeDelta(img->rectTransform(), {t.x, t.y}, 0.2f)
         ->OnUpdate(eng::Bind(this, &Piece::ApplyOutlineFit))
-        ->OnComplete([self] {
-          if (auto* p = self.get()) {
-            p->isDoScaling = false;
-            p->ApplyOutlineFit();
-          }
-        });
+        ->OnComplete(eng::Bind(this, [](Piece& p) {
+          p.isDoScaling = false;
+          p.ApplyOutlineFit();
+        }));
   } else {
     isDoScaling = false;
   }
@@ -239,18 +236,15 @@ void Piece::ReturnPieceToScroll() {
     transform()->SetParent(strip->parentElement.get(), true);
     transform()->SetSiblingIndex(firstIndex);
   }
-  eng::Ref<Piece> self(this);
   if (auto* img = pieceImg.get()) {
     eng::Tweens::Kill(img->transform());
     eng::Tweens::SizeDelta(img->rectTransform(), startSize, 0.3f)->OnUpdate(eng::Bind(this, &Piece::ApplyOutlineFit));
   }
-  HScrollController::ReturnScroll(firstIndex, [self] {
-    Piece* p = self.get();
-    if (!p) return;
-    eng::Tweens::LocalMove(p->transform(), {p->firstPos.x, p->firstPos.y, 0}, 0.5f);
-    if (auto* s = p->controller.get()) s->canDrag = true;
+  HScrollController::ReturnScroll(firstIndex, eng::Bind(this, [](Piece& p) {
+    eng::Tweens::LocalMove(p.transform(), {p.firstPos.x, p.firstPos.y, 0}, 0.5f);
+    if (auto* s = p.controller.get()) s->canDrag = true;
     SetBlockRaycast(false);
-  });
+  }));
 }
 
 }  // namespace plv

@@ -85,7 +85,6 @@ void TweezersController::SetTweezersPosition(Piece* piece) {
 }
 
 void TweezersController::SetOutPiece() {
-  eng::Ref<TweezersController> self(this);
   for (eng::RectTransform* half : {back.get(), front.get()}) {
     if (!half) continue;
     half->SetParent(transform(), true);

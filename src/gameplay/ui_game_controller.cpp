@@ -103,12 +103,8 @@ void UIGameController::Awake() {
     levelProcessImage->fillOrigin = 0;
     levelProcessImage->fillAmount = 0;
   }
-  eng::Ref<UIGameController> self(this);
   auto bind = [&](const eng::Ref<eng::Button>& b, void (UIGameController::*m)()) {
-    if (auto* button = b.get())
-      button->onClick.AddListener([self, m] {
-        if (auto* me = self.get()) (me->*m)();
-      });
+    if (auto* button = b.get()) button->onClick.AddListener(eng::Bind(this, m));
   };
   bind(hintButton, &UIGameController::OnHintButtonClicked);
   bind(pauseButton, &UIGameController::OnPauseButtonClicked);
@@ -154,19 +150,16 @@ void UIGameController::Init(std::function<void()> done) {
   SetHintItemCountText();
   SetActiveCompletePieceButton();
   std::string key = BackgroundKey(data ? data->backgroundId : 1);
-  eng::Ref<UIGameController> self(this);
-  eng::AssetStore::LoadAsync(key, [self, key, done](const eng::AssetResult& result) {
-    UIGameController* me = self.get();
-    if (!me) return;
+  eng::AssetStore::LoadAsync(key, eng::Bind(this, [key, done](UIGameController& me, const eng::AssetResult& result) {
     if (result.ok && result.sprite) {
-      if (auto* img = me->backgroundImage.get()) img->sprite = result.sprite;
-      me->backgroundLoaded = true;
-      me->FitBackground();
+      if (auto* img = me.backgroundImage.get()) img->sprite = result.sprite;
+      me.backgroundLoaded = true;
+      me.FitBackground();
     } else {
       eng::Log::Error("Failed to load sprite: " + key + "\nError: " + result.error);
     }
     if (done) done();
-  });
+  }));
 }
 
 void UIGameController::FitBackground() {
@@ -520,16 +513,13 @@ void UIGameController::OnNextOnWinButtonClicked() {
   if (!b) return;
   eng::Transform* t = b->transform();
   eng::Tweens::Kill(t);
-  eng::Ref<UIGameController> self(this);
-  eng::Tweens::Scale(t, 0, 0.3f)->SetEase(eng::Ease::InBack)->OnComplete([self] {
-    UIGameController* me = self.get();
-    if (!me) return;
-    if (auto* button = me->nextOnWinButton.get()) button->gameObject()->SetActive(false);
+  eng::Tweens::Scale(t, 0, 0.3f)->SetEase(eng::Ease::InBack)->OnComplete(eng::Bind(this, [](UIGameController& me) {
+    if (auto* button = me.nextOnWinButton.get()) button->gameObject()->SetActive(false);
     if (auto* cam = GameCamera()) cam->SetCanMove(false);
-    if (me->nextTapped) return;
-    me->nextTapped = true;
+    if (me.nextTapped) return;
+    me.nextTapped = true;
     PopupsBridge::Get().OpenWin();
-  });
+  }));
 }
 
 void UIGameController::ShowClosePreviewLevelButton() {
@@ -585,7 +575,6 @@ void PraiseWord::Play() {
   eng::Transform* t = transform();
   eng::Tweens::Kill(t);
   t->SetLocalScale(0);
-  eng::Ref<PraiseWord> self(this);
   auto seq = eng::Tweens::Sequence();
   seq->Append(eng::Tweens::Scale(t, 1, 0.35f)->SetEase(eng::Ease::OutBack));
   Vec3 p = t->position();
@@ -593,9 +582,7 @@ void PraiseWord::Play() {
       eng::Tweens::Move(t, {p.x, p.y + kRise, p.z}, 0.7f)->SetEase(eng::Ease::OutSine));
   eng::Text* txt = text ? text.get() : GetComponentInChildren<eng::Text>();
   if (txt) seq->Join(eng::Tweens::Fade(txt, 0, 0.7f)->SetEase(eng::Ease::InQuad));
-  seq->AppendCallback([self] {
-    if (auto* me = self.get()) eng::Destroy(me->gameObject());
-  });
+  seq->AppendCallback(eng::Bind(this, [](PraiseWord& me) { eng::Destroy(me.gameObject()); }));
   seq->SetTarget(t);
 }
 

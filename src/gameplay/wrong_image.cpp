@@ -33,17 +33,14 @@ void WrongImage::OnEnable() {
   eng::Tweens::Kill(t);
   t->SetLocalScale(0);
   eng::Tweens::Scale(t, 1, 0.3f)->SetEase(eng::Ease::OutBack);
-  eng::Ref<WrongImage> self(this);
   eng::Tweens::DelayedCall(
       0.5f,
-      [self] {
-        WrongImage* w = self.get();
-        if (!w) return;
-        eng::Tweens::Kill(w->transform());
-        eng::Tweens::Scale(w->transform(), 0, 0.3f)->SetEase(eng::Ease::InBack)->OnComplete([self] {
-          if (auto* me = self.get()) eng::Destroy(me->gameObject());
-        });
-      },
+      eng::Bind(this, [](WrongImage& w) {
+        eng::Tweens::Kill(w.transform());
+        eng::Tweens::Scale(w.transform(), 0, 0.3f)->SetEase(eng::Ease::InBack)->OnComplete(eng::Bind(&w, [](WrongImage& me) {
+          eng::Destroy(me.gameObject());
+        }));
+      }),
       true)
       ->SetTarget(this);
 }

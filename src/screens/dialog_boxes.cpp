@@ -108,14 +108,12 @@ void ConfirmBox::DoClose() {
   }
   eng::Tweens::Kill(panel);
   panel->SetLocalScale(1.f);
-  eng::Ref<ConfirmBox> self(this);
-  eng::Tweens::Scale(panel, 0.f, 0.5f)->SetEase(eng::Ease::InBack)->SetUpdate(true)->OnComplete([self] {
-    auto* c = self.get();
-    if (!c || !c->actionHide) return;
-    Action hide = std::move(c->actionHide);
-    c->actionHide = nullptr;
+  eng::Tweens::Scale(panel, 0.f, 0.5f)->SetEase(eng::Ease::InBack)->SetUpdate(true)->OnComplete(eng::Bind(this, [](ConfirmBox& c) {
+    if (!c.actionHide) return;
+    Action hide = std::move(c.actionHide);
+    c.actionHide = nullptr;
     hide();
-  });
+  }));
 }
 
 // ---- DialogueRate ----
@@ -147,7 +145,6 @@ void DialogueRate::Deserialize(const eng::Json& f, eng::TemplateReader& reader) 
 void DialogueRate::Init() {
   if (wired) return;
   wired = true;
-  eng::Ref<DialogueRate> self(this);
   if (auto* b = btnConfirm.get())
     b->onClick.AddListener(eng::Bind(this, &DialogueRate::RateAction));
   if (auto* b = btnClose.get())
@@ -155,9 +152,7 @@ void DialogueRate::Init() {
   for (size_t i = 0; i < lstBtnStar.size(); ++i)
     if (auto* b = lstBtnStar[i].get()) {
       int count = static_cast<int>(i) + 1;
-      b->onClick.AddListener([self, count] {
-        if (auto* d = self.get()) d->ClickStar(count);
-      });
+      b->onClick.AddListener(eng::Bind(this, [count](DialogueRate& d) { d.ClickStar(count); }));
     }
 }
 
@@ -313,17 +308,14 @@ bool WaitingBox::TimerRunning() const {
 
 void WaitingBox::TimeOut(float time) {
   CancelTimer();
-  eng::Ref<WaitingBox> self(this);
   auto timer = eng::Tweens::DelayedCall(
       time,
-      [self] {
-        auto* w = self.get();
-        if (!w) return;
+      eng::Bind(this, [](WaitingBox& w) {
         eng::Log::Info("TimeOut");
-        w->_waitDispose.reset();
-        w->HideWaiting(false);
-        if (w->action) w->action();
-      },
+        w._waitDispose.reset();
+        w.HideWaiting(false);
+        if (w.action) w.action();
+      }),
       true);
   timer->SetTarget(this);
   _waitDispose = timer;

@@ -52,14 +52,12 @@ void LevelButtonCellView::Deserialize(const eng::Json& f, eng::TemplateReader& r
 }
 
 void LevelButtonCellView::Awake() {
-  eng::Ref<LevelButtonCellView> self(this);
   if (auto* b = playButton.get())
     b->onClick.AddListener(eng::Bind(this, &LevelButtonCellView::OnPlayButtonClicked));
-  languageListener = MakeListener([self](const std::any&) {
-    auto* c = self.get();
-    if (c && c->levelData)
-      if (auto* t = c->levelNameText.get()) t->SetText(eng::Localization::Get(c->levelData->name));
-  });
+  languageListener = MakeListener(eng::Bind(this, [](LevelButtonCellView& c, const std::any&) {
+    if (c.levelData)
+      if (auto* t = c.levelNameText.get()) t->SetText(eng::Localization::Get(c.levelData->name));
+  }));
   EventDispatcher::Instance()->RegisterListener(EventID::CHANGE_LANGUAGE, languageListener);
 }
 

@@ -131,16 +131,14 @@ void TimeOutPopUp::OnCloseButtonClicked() {
 }
 
 void TimeOutPopUp::OnAddTimeButtonClicked() {
-  eng::Ref<TimeOutPopUp> self(this);
   eng::Ref<eng::Button> button = addTimeButton;
   ScreensAds::RequestRewarded(
       "time_out",
-      [self] {
-        if (auto* p = self.get())
-          p->ClosePopUp([] {
-            if (auto* gp = GamePlayController::Instance()) gp->ContinueGame();
-          });
-      },
+      eng::Bind(this, [](TimeOutPopUp& p) {
+        p.ClosePopUp([] {
+          if (auto* gp = GamePlayController::Instance()) gp->ContinueGame();
+        });
+      }),
       [button] { PopUpHelpers::ShowNoAds(button); });
 }
 

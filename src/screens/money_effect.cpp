@@ -62,7 +62,6 @@ void MoneyEffect::Hide() { gameObject()->SetActive(false); }
 // every screen size; `fadeAfter` fades once the rise is over instead of during it.
 void MoneyEffect::Rise(float distance, float riseTime, float fadeTime, bool fadeAfter) {
   auto* child = childObj.get();
-  eng::Ref<MoneyEffect> self(this);
   if (!child) {
     Hide();
     return;
@@ -77,16 +76,14 @@ void MoneyEffect::Rise(float distance, float riseTime, float fadeTime, bool fade
     move->OnComplete(eng::Bind(this, &MoneyEffect::Hide));
     return;
   }
-  move->OnComplete([self, fadeTime] {
-    auto* e = self.get();
-    if (!e) return;
-    auto* g = e->canvasGroup.get();
+  move->OnComplete(eng::Bind(this, [fadeTime](MoneyEffect& e) {
+    auto* g = e.canvasGroup.get();
     if (!g) {
-      e->Hide();
+      e.Hide();
       return;
     }
-    eng::Tweens::Fade(g, 0.f, fadeTime)->SetUpdate(true)->OnComplete(eng::Bind(e, &MoneyEffect::Hide));
-  });
+    eng::Tweens::Fade(g, 0.f, fadeTime)->SetUpdate(true)->OnComplete(eng::Bind(&e, &MoneyEffect::Hide));
+  }));
 }
 
 void MoneyEffect::SetMoveTextFlyUp(const std::string& value, eng::Color colorText, bool follow,
@@ -110,13 +107,12 @@ void MoneyEffect::PopThenRise(float popTime, float distance, float riseTime, flo
     Hide();
     return;
   }
-  eng::Ref<MoneyEffect> self(this);
   eng::Tweens::Scale(child, 1.f, popTime)
       ->SetEase(eng::Ease::OutBack)
       ->SetUpdate(true)
-      ->OnComplete([self, distance, riseTime, fadeTime, fadeAfter] {
-        if (auto* e = self.get()) e->Rise(distance, riseTime, fadeTime, fadeAfter);
-      });
+      ->OnComplete(eng::Bind(this, [distance, riseTime, fadeTime, fadeAfter](MoneyEffect& e) {
+        e.Rise(distance, riseTime, fadeTime, fadeAfter);
+      }));
 }
 
 void MoneyEffect::SetMoveTextFlyUpTypePlayer(const std::string& value, eng::Color colorText, bool follow,

@@ -53,11 +53,9 @@ void RewardElement::Init(eng::SpritePtr iconSpr, int amount, eng::TemplatePtr re
   if (isAnim) {
     transform()->SetLocalScale(0.f);
     eng::Tweens::Kill(transform());
-    eng::Ref<RewardElement> self(this);
-    eng::Tweens::Scale(transform(), 1.f, kPop)->SetEase(eng::Ease::InBack)->SetUpdate(true)->OnComplete([self] {
-      if (auto* e = self.get())
-        if (auto* r = e->rotateObj.get()) r->SetActive(true);
-    });
+    eng::Tweens::Scale(transform(), 1.f, kPop)->SetEase(eng::Ease::InBack)->SetUpdate(true)->OnComplete(eng::Bind(this, [](RewardElement& e) {
+      if (auto* r = e.rotateObj.get()) r->SetActive(true);
+    }));
   } else {
     transform()->SetLocalScale(1.f);
   }
@@ -140,11 +138,9 @@ void RewardPackElement::Init(eng::SpritePtr iconSpr, int amount, eng::TemplatePt
   if (isAnim) {
     transform()->SetLocalScale(0.f);
     eng::Tweens::Kill(transform());
-    eng::Ref<RewardPackElement> self(this);
-    eng::Tweens::Scale(transform(), 1.f, RewardElement::kPop)->SetEase(eng::Ease::InBack)->SetUpdate(true)->OnComplete([self] {
-      if (auto* e = self.get())
-        if (auto* r = e->rotateObj.get()) r->SetActive(true);
-    });
+    eng::Tweens::Scale(transform(), 1.f, RewardElement::kPop)->SetEase(eng::Ease::InBack)->SetUpdate(true)->OnComplete(eng::Bind(this, [](RewardPackElement& e) {
+      if (auto* r = e.rotateObj.get()) r->SetActive(true);
+    }));
   } else {
     transform()->SetLocalScale(1.f);
   }

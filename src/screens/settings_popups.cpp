@@ -210,7 +210,6 @@ void LanguageBox::InitLanguage() {
   }
   eng::Transform* parent = parentGroup ? parentGroup.get() : transform();
   const std::string current = eng::Localization::CurrentLanguage();
-  eng::Ref<LanguageBox> self(this);
   for (const std::string& language : flagDict) {
     eng::GameObject* object = eng::Instantiate(sampleFlagButton, parent);
     LanguageItem* item = object ? object->GetComponent<LanguageItem>() : nullptr;
@@ -220,12 +219,10 @@ void LanguageBox::InitLanguage() {
       return;
     }
     object->SetActive(true);
-    item->Init(language, [self, language](LanguageItem* picked) {
-      auto* box = self.get();
-      if (!box) return;
-      box->OnSelectFlagItem(picked);
-      box->OnClickLanguage(language);
-    });
+    item->Init(language, eng::Bind(this, [language](LanguageBox& box, LanguageItem* picked) {
+      box.OnSelectFlagItem(picked);
+      box.OnClickLanguage(language);
+    }));
     item->ActiveSelected(language == current);
     object->name = language;
     _flagItems.emplace_back(item);

@@ -255,18 +255,15 @@ void DisableMe::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
 }
 
 void DisableMe::OnEnable() {
-  eng::Ref<DisableMe> self(this);
   bool pool = isPool;
   // The routine belongs to this component, so it stops when the component is destroyed.
   StartRoutine(Helper::StartAction(
-      [self, pool] {
-        auto* me = self.get();
-        if (!me) return;
+      eng::Bind(this, [pool](DisableMe& me) {
         if (pool)
-          ObjectPool::Despawn(me->gameObject());
+          ObjectPool::Despawn(me.gameObject());
         else
-          me->gameObject()->SetActive(false);
-      },
+          me.gameObject()->SetActive(false);
+      }),
       time));
 }
 

@@ -379,26 +379,19 @@ void AdsController::RequestInterstitial() {
 }
 
 void AdsController::InitInterstitial() {
-  eng::Ref<AdsController> self(this);
   eng::sdk::AdEvents e;
-  e.loaded = [self](const std::string&) {
-    if (auto* c = self.get()) c->_isLoading = true;
-  };
-  e.loadFailed = [self](const std::string&, const eng::sdk::AdError&) {
-    auto* c = self.get();
-    if (!c) return;
-    if (auto close = std::exchange(c->actionInterstitialClose, nullptr)) close();
-    c->_isLoading = false;
-    c->Invoke("RequestInterstitial", eng::Bind(c, &AdsController::RequestInterstitial), 3);
-  };
-  e.hidden = [self](const std::string&) {
+  e.loaded = eng::Bind(this, [](AdsController& c, const std::string&) { c._isLoading = true; });
+  e.loadFailed = eng::Bind(this, [](AdsController& c, const std::string&, const eng::sdk::AdError&) {
+    if (auto close = std::exchange(c.actionInterstitialClose, nullptr)) close();
+    c._isLoading = false;
+    c.Invoke("RequestInterstitial", eng::Bind(&c, &AdsController::RequestInterstitial), 3);
+  });
+  e.hidden = eng::Bind(this, [](AdsController& c, const std::string&) {
     // Only a shown interstitial closes: load the next one.
-    if (auto* c = self.get()) {
-      c->_isLoading = false;
-      if (auto close = std::exchange(c->actionInterstitialClose, nullptr)) close();
-      c->RequestInterstitial();
-    }
-  };
+    c._isLoading = false;
+    if (auto close = std::exchange(c.actionInterstitialClose, nullptr)) close();
+    c.RequestInterstitial();
+  });
   e.revenuePaid = eng::Bind(this, &AdsController::OnAdRevenuePaidEvent);
   Mediation().SetEvents(AdFormat::Interstitial, e);
   RequestInterstitial();
@@ -412,14 +405,11 @@ void AdsController::LoadInterstitialAd() {
   }
   eng::Log::Info("Loading the interstitial ad.");
   AnalyticsController::LogInterLoad();
-  eng::Ref<AdsController> self(this);
   eng::sdk::AdEvents e;
-  e.loaded = [self](const std::string& unit) {
-    auto* c = self.get();
-    if (!c) return;
+  e.loaded = eng::Bind(this, [](AdsController& c, const std::string& unit) {
     eng::Log::Info("Interstitial ad loaded with response : " + unit);
-    c->_interstitialAd = true;
-  };
+    c._interstitialAd = true;
+  });
   e.loadFailed = [](const std::string&, const eng::sdk::AdError& error) {
     eng::Log::Error("interstitial ad failed to load an ad with error : " + error.message);
   };
@@ -433,27 +423,22 @@ void AdsController::LoadInterstitialAd() {
 }
 
 void AdsController::InitializeBannerMax() {
-  eng::Ref<AdsController> self(this);
   eng::sdk::AdEvents e;
-  e.loaded = [self](const std::string&) {
-    auto* c = self.get();
-    if (!c) return;
-    if (c->reloadBannerCoru.Running()) c->StopRoutine(c->reloadBannerCoru);
-    c->reloadBannerCoru = {};
+  e.loaded = eng::Bind(this, [](AdsController& c, const std::string&) {
+    if (c.reloadBannerCoru.Running()) c.StopRoutine(c.reloadBannerCoru);
+    c.reloadBannerCoru = {};
     eng::Log::Info("Request success");
     eng::Log::Info("Loaded banner max");
-    c->isLoadedBannerMax = true;
-    c->ShowBanner();
-  };
-  e.loadFailed = [self](const std::string&, const eng::sdk::AdError&) {
-    auto* c = self.get();
-    if (!c) return;
-    if (c->reloadBannerCoru.Running()) c->StopRoutine(c->reloadBannerCoru);
-    c->reloadBannerCoru = {};
-    c->isLoadedBannerMax = false;
+    c.isLoadedBannerMax = true;
+    c.ShowBanner();
+  });
+  e.loadFailed = eng::Bind(this, [](AdsController& c, const std::string&, const eng::sdk::AdError&) {
+    if (c.reloadBannerCoru.Running()) c.StopRoutine(c.reloadBannerCoru);
+    c.reloadBannerCoru = {};
+    c.isLoadedBannerMax = false;
     eng::Log::Info("Load Failed Banner Max");
-    c->reloadBannerCoru = c->StartRoutine(Helper::StartAction(eng::Bind(c, &AdsController::ShowBanner), 0.3f));
-  };
+    c.reloadBannerCoru = c.StartRoutine(Helper::StartAction(eng::Bind(&c, &AdsController::ShowBanner), 0.3f));
+  });
   e.clicked = [](const std::string&) { eng::Log::Info("Click Baner !!!"); };
   e.revenuePaid = eng::Bind(this, &AdsController::OnAdRevenuePaidEvent);
   Mediation().SetEvents(AdFormat::Banner, e);
@@ -467,52 +452,46 @@ namespace {
 // One set of banner callbacks serves both network banners; each unit answers its own.
 void SetNetworkBannerEvents(eng::Ref<AdsController> self) {
   eng::sdk::AdEvents e;
-  e.loaded = [self](const std::string& unit) {
-    auto* c = self.get();
-    if (!c) return;
-    if (unit == c->BANNER_ADMOB_COLLAP) {
-      c->_isReloadBannerCollapse = false;
-      c->_isLoadedCollapse = true;
+  e.loaded = eng::Bind(self.get(), [](AdsController& c, const std::string& unit) {
+    if (unit == c.BANNER_ADMOB_COLLAP) {
+      c._isReloadBannerCollapse = false;
+      c._isLoadedCollapse = true;
       eng::Log::Info("load admob banner collap  success=====");
       return;
     }
     eng::Log::Info("load admob banner success=====");
-    c->_isTryLoadAdmobBanner = false;
-    c->_isShowAdmobBanner = RemoteConfigController::GetBoolConfig("enable_admob_banner", true);
-    c->_cooldownAdmobBannerTimer = RemoteConfigController::GetFloatConfig("cooldown_admob_refresh", 30);
-    c->isLoadedBannerAdmob = true;
-    c->ShowBanner();
-  };
-  e.loadFailed = [self](const std::string& unit, const eng::sdk::AdError&) {
-    auto* c = self.get();
-    if (!c) return;
-    if (unit == c->BANNER_ADMOB_COLLAP) {
+    c._isTryLoadAdmobBanner = false;
+    c._isShowAdmobBanner = RemoteConfigController::GetBoolConfig("enable_admob_banner", true);
+    c._cooldownAdmobBannerTimer = RemoteConfigController::GetFloatConfig("cooldown_admob_refresh", 30);
+    c.isLoadedBannerAdmob = true;
+    c.ShowBanner();
+  });
+  e.loadFailed = eng::Bind(self.get(), [](AdsController& c, const std::string& unit, const eng::sdk::AdError&) {
+    if (unit == c.BANNER_ADMOB_COLLAP) {
       eng::Log::Info("load admob banner collapse fail=====");
-      c->_isReloadBannerCollapse = true;
-      c->_isLoadedCollapse = false;
-      c->_timerReloadBannerCollapse = 30;
-      c->_timeReloadBannerCollapse = std::max(AdsController::kMinReloadBannerCollapse,
+      c._isReloadBannerCollapse = true;
+      c._isLoadedCollapse = false;
+      c._timerReloadBannerCollapse = 30;
+      c._timeReloadBannerCollapse = std::max(AdsController::kMinReloadBannerCollapse,
                                               RemoteConfigController::GetFloatConfig("reload_banner_collapse_time", 75));
-      c->ShowBanner();
+      c.ShowBanner();
       return;
     }
     eng::Log::Info("load admob banner fail=====");
-    c->isLoadedBannerAdmob = false;
-    c->_isTryLoadAdmobBanner = true;
-    c->_cooldownAdmobBannerTimer = 15;
-    c->ShowBanner();
-  };
-  e.revenuePaid = [self](const std::string& unit, const eng::sdk::AdRevenue& r) {
-    auto* c = self.get();
-    if (!c) return;
-    bool collapse = unit == c->BANNER_ADMOB_COLLAP;
+    c.isLoadedBannerAdmob = false;
+    c._isTryLoadAdmobBanner = true;
+    c._cooldownAdmobBannerTimer = 15;
+    c.ShowBanner();
+  });
+  e.revenuePaid = eng::Bind(self.get(), [](AdsController& c, const std::string& unit, const eng::sdk::AdRevenue& r) {
+    bool collapse = unit == c.BANNER_ADMOB_COLLAP;
     double value = static_cast<double>(r.micros) / 1000000.0;
     try {
       AnalyticsController::LogAdsRevenue("admob", collapse ? "collapsible" : "banner", collapse ? "collapsible" : "banner",
                                          value, r.currency, MediationType::Admob, true);
     } catch (...) {
     }
-  };
+  });
   eng::sdk::Sdks::Network().SetEvents(AdFormat::Banner, e);
 }
 }  // namespace
@@ -577,15 +556,12 @@ void AdsController::LoadRewardedInterstitialAd() {
     rewardedInterstitialAd = false;
   }
   eng::Log::Info("Loading the rewarded interstitial ad.");
-  eng::Ref<AdsController> self(this);
   eng::sdk::AdEvents e;
-  e.loaded = [self](const std::string& unit) {
-    auto* c = self.get();
-    if (!c) return;
+  e.loaded = eng::Bind(this, [](AdsController& c, const std::string& unit) {
     eng::Log::Info("Rewarded interstitial ad loaded with response : " + unit);
-    c->rewardedInterstitialAd = true;
-    c->InitRegister();
-  };
+    c.rewardedInterstitialAd = true;
+    c.InitRegister();
+  });
   e.loadFailed = [](const std::string&, const eng::sdk::AdError& error) {
     eng::Log::Error("rewarded interstitial ad failed to load an ad with error : " + error.message);
   };
