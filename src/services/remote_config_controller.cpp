@@ -129,32 +129,37 @@ std::optional<bool> ParseBoolText(const std::string& raw) {
 
 // ---- the reader ----
 
-bool RemoteConfigController::isInit = false;
-bool RemoteConfigController::InitSuccess = false;
+template <class Owner>
+bool RemoteConfigReader<Owner>::isInit = false;
+template <class Owner>
+bool RemoteConfigReader<Owner>::InitSuccess = false;
 std::atomic<bool> RemoteConfigController::isFetchDone{false};
 
-namespace {
-std::set<std::string>& Keys() {
+template <class Owner>
+std::set<std::string>& RemoteConfigReader<Owner>::Keys() {
   static std::set<std::string> keys;
   return keys;
 }
-}  // namespace
 
-const std::set<std::string>& RemoteConfigController::firebaseRemoteKeys() { return Keys(); }
+template <class Owner>
+const std::set<std::string>& RemoteConfigReader<Owner>::firebaseRemoteKeys() { return Keys(); }
 
-std::map<std::string, std::string>& RemoteConfigController::playfabConfig() {
+template <class Owner>
+std::map<std::string, std::string>& RemoteConfigReader<Owner>::playfabConfig() {
   static std::map<std::string, std::string> config;
   return config;
 }
 
-void RemoteConfigController::RemoteConfigFirebaseInit() {
+template <class Owner>
+void RemoteConfigReader<Owner>::RemoteConfigFirebaseInit() {
   if (isInit) return;
   isInit = true;
   InitSuccess = true;
   eng::Log::Info("RemoteConfig configured and ready!");
 }
 
-void RemoteConfigController::FetchData(std::function<void(bool, const std::string&)> done) {
+template <class Owner>
+void RemoteConfigReader<Owner>::FetchData(std::function<void(bool, const std::string&)> done) {
   eng::Log::Info("Fetching data...");
   eng::sdk::Sdks::RemoteConfig().Fetch(6 * 3600.0, [done](eng::sdk::TaskOutcome outcome, const std::string&) {
     // On the worker thread, as the service's continuation.
@@ -170,7 +175,8 @@ void RemoteConfigController::FetchData(std::function<void(bool, const std::strin
   });
 }
 
-void RemoteConfigController::FetchDataNow() {
+template <class Owner>
+void RemoteConfigReader<Owner>::FetchDataNow() {
   eng::Log::Info("Fetching data Now...");
   eng::sdk::Sdks::RemoteConfig().Fetch(0, [](eng::sdk::TaskOutcome outcome, const std::string&) {
     try {
@@ -180,14 +186,15 @@ void RemoteConfigController::FetchDataNow() {
   });
 }
 
-void RemoteConfigController::FetchComplete(eng::sdk::TaskOutcome outcome) {
+template <class Owner>
+void RemoteConfigReader<Owner>::FetchComplete(eng::sdk::TaskOutcome outcome) {
   using eng::sdk::TaskOutcome;
   if (outcome == TaskOutcome::Canceled) {
     eng::Log::Info("Fetch canceled.");
-    isFetchDone = true;
+    Owner::MarkFetchDone();
   } else if (outcome == TaskOutcome::Faulted) {
     eng::Log::Info("Fetch encountered an error.");
-    isFetchDone = true;
+    Owner::MarkFetchDone();
   } else {
     eng::Log::Info("Fetch completed successfully!");
   }
@@ -205,60 +212,69 @@ void RemoteConfigController::FetchComplete(eng::sdk::TaskOutcome outcome) {
     else
       eng::Log::Info("Fetch failed for unknown reason");
   }
-  isFetchDone = true;
+  Owner::MarkFetchDone();
 }
 
-void RemoteConfigController::FetchAndActivateAsync(eng::sdk::TaskOutcome fetchOutcome, eng::sdk::FetchInfo info) {
+template <class Owner>
+void RemoteConfigReader<Owner>::FetchAndActivateAsync(eng::sdk::TaskOutcome fetchOutcome, eng::sdk::FetchInfo info) {
   eng::sdk::Sdks::RemoteConfig().FetchAndActivate([fetchOutcome, info](eng::sdk::TaskOutcome outcome, bool) {
     if (outcome != eng::sdk::TaskOutcome::Completed) {
       eng::Log::Warning("RemoteConfig: fetch and activate failed; the known keys stay as they were");
       return;
     }
     if (fetchOutcome == eng::sdk::TaskOutcome::Completed) eng::MainThread::Post([] { ReloadFirebaseKeys(); });
-    isFetchDone = true;
+    Owner::MarkFetchDone();
     eng::Log::Info("Remote data loaded and ready (last fetch time " + eng::sdk::DateTimeText(info.fetchTime) + ").");
   });
 }
 
-void RemoteConfigController::ReloadFirebaseKeys() {
+template <class Owner>
+void RemoteConfigReader<Owner>::ReloadFirebaseKeys() {
   Keys().clear();
   for (auto& key : eng::sdk::Sdks::RemoteConfig().Keys()) Keys().insert(key);
 }
 
-bool RemoteConfigController::InSet(const std::string& key) { return Keys().count(key) > 0; }
+template <class Owner>
+bool RemoteConfigReader<Owner>::InSet(const std::string& key) { return Keys().count(key) > 0; }
 
-std::string RemoteConfigController::ServiceValue(const std::string& key) {
+template <class Owner>
+std::string RemoteConfigReader<Owner>::ServiceValue(const std::string& key) {
   return eng::sdk::Sdks::RemoteConfig().Value(key).value_or("");
 }
 
-bool RemoteConfigController::GetBoolConfig(const std::string& key, bool defaultValue) {
+template <class Owner>
+bool RemoteConfigReader<Owner>::GetBoolConfig(const std::string& key, bool defaultValue) {
   if (!InSet(key)) return defaultValue;
   return RemoteValues::ParseServiceBool(ServiceValue(key)).value_or(defaultValue);
 }
 
-std::string RemoteConfigController::GetStringConfig(const std::string& key, const std::string& defaultValue) {
+template <class Owner>
+std::string RemoteConfigReader<Owner>::GetStringConfig(const std::string& key, const std::string& defaultValue) {
   if (!InSet(key)) return defaultValue;
   return ServiceValue(key);
 }
 
-float RemoteConfigController::GetFloatConfig(const std::string& key, float defaultValue) {
+template <class Owner>
+float RemoteConfigReader<Owner>::GetFloatConfig(const std::string& key, float defaultValue) {
   if (!InSet(key)) return defaultValue;
   return RemoteValues::ParseInvariantFloat(ServiceValue(key)).value_or(defaultValue);
 }
 
-int RemoteConfigController::GetIntConfig(const std::string& key, int defaultValue) {
+template <class Owner>
+int RemoteConfigReader<Owner>::GetIntConfig(const std::string& key, int defaultValue) {
   if (!InSet(key)) {
-    eng::Log::Error("not contain key");
+    if constexpr (Owner::kLogsIntMisses) eng::Log::Error("not contain key");
     return defaultValue;
   }
   std::string error;
   if (auto value = RemoteValues::ParseInt(ServiceValue(key), error)) return *value;
-  eng::Log::Error("firebase remote: loi: " + error);
+  if constexpr (Owner::kLogsIntMisses) eng::Log::Error("firebase remote: loi: " + error);
   return defaultValue;
 }
 
-bool RemoteConfigController::ReadJson(const std::string& text, const std::string& key, const std::string& typeName,
-                                      const std::function<void(const nlohmann::json&)>& fill) {
+template <class Owner>
+bool RemoteConfigReader<Owner>::ReadJson(const std::string& text, const std::string& key, const std::string& typeName,
+                                         const std::function<void(const nlohmann::json&)>& fill) {
   if (text.empty()) return false;
   try {
     fill(nlohmann::json::parse(text));
@@ -269,25 +285,29 @@ bool RemoteConfigController::ReadJson(const std::string& text, const std::string
   }
 }
 
-std::string RemoteConfigController::PlayfabStringConfig(const std::string& key, const std::string& defaultValue) {
+template <class Owner>
+std::string RemoteConfigReader<Owner>::PlayfabStringConfig(const std::string& key, const std::string& defaultValue) {
   auto it = playfabConfig().find(key);
   return it == playfabConfig().end() ? defaultValue : it->second;
 }
 
-int RemoteConfigController::PlayfabIntConfig(const std::string& key, int defaultValue) {
+template <class Owner>
+int RemoteConfigReader<Owner>::PlayfabIntConfig(const std::string& key, int defaultValue) {
   auto it = playfabConfig().find(key);
   if (it == playfabConfig().end()) return defaultValue;
   std::string error;
   return RemoteValues::ParseInt(it->second, error).value_or(defaultValue);
 }
 
-float RemoteConfigController::PlayfabFloatConfig(const std::string& key, float defaultValue) {
+template <class Owner>
+float RemoteConfigReader<Owner>::PlayfabFloatConfig(const std::string& key, float defaultValue) {
   auto it = playfabConfig().find(key);
   if (it == playfabConfig().end()) return defaultValue;
   return RemoteValues::ParseInvariantFloat(it->second).value_or(defaultValue);
 }
 
-bool RemoteConfigController::PlayfabBoolConfig(const std::string& key, bool defaultValue) {
+template <class Owner>
+bool RemoteConfigReader<Owner>::PlayfabBoolConfig(const std::string& key, bool defaultValue) {
   auto it = playfabConfig().find(key);
   if (it == playfabConfig().end()) return defaultValue;
   std::string error;
@@ -295,15 +315,30 @@ bool RemoteConfigController::PlayfabBoolConfig(const std::string& key, bool defa
   return value ? *value == 1 : defaultValue;
 }
 
-void RemoteConfigController::DebugLog(const std::string& s) { eng::Log::Info(s); }
+template <class Owner>
+std::string RemoteConfigReader<Owner>::PlayfabText(const std::string& key) {
+  auto it = playfabConfig().find(key);
+  return it == playfabConfig().end() ? std::string() : it->second;
+}
 
-void RemoteConfigController::ResetForTests() {
+template <class Owner>
+void RemoteConfigReader<Owner>::DebugLog(const std::string& s) { eng::Log::Info(s); }
+
+template <class Owner>
+void RemoteConfigReader<Owner>::ResetForTests() {
   isInit = false;
   InitSuccess = false;
-  isFetchDone = false;
   Keys().clear();
   playfabConfig().clear();
 }
+
+void RemoteConfigController::ResetForTests() {
+  RemoteConfigReader<RemoteConfigController>::ResetForTests();
+  isFetchDone = false;
+}
+
+template class RemoteConfigReader<RemoteConfigController>;
+template class RemoteConfigReader<OrvaneRemoteConfig>;
 
 // ---- the handler ----
 

@@ -28,12 +28,14 @@ std::optional<int> ParseInt(const std::string& text, std::string& error);
 std::optional<bool> ParseBoolText(const std::string& text);
 }  // namespace RemoteValues
 
-class RemoteConfigController : public eng::Component {
+// The typed reader, shared by both reader classes. Each `Owner` gets its own class-wide state
+// (init flags, known keys, the second value source) and says where it differs: whether
+// `GetIntConfig` logs its misses and what ending a fetch attempt records.
+template <class Owner>
+class RemoteConfigReader {
  public:
   static bool isInit;
   static bool InitSuccess;
-  static std::atomic<bool> isFetchDone;  // written by the worker threads
-  bool isFetchAllDone = false;
 
   static void RemoteConfigFirebaseInit();
   // Fetches with a 6-hour cache; `done` runs on the main thread once the outcome has been
@@ -51,11 +53,16 @@ class RemoteConfigController : public eng::Component {
   // default record (so a caller never reads what it held before as the remote value).
   template <class T>
   static bool GetJsonConfig(const std::string& key, T& result, const std::string& typeName = "T") {
-    bool ok = ReadJson(InSet(key) ? ServiceValue(key) : std::string(), key, typeName, [&](const nlohmann::json& j) {
-      result = j.get<T>();
-    });
-    if (!ok) result = T{};
-    return ok;
+    return FillJson(InSet(key) ? ServiceValue(key) : std::string(), key, result, typeName);
+  }
+  // The same JSON read over `playfabConfig`.
+  template <class T>
+  static bool GetRocketJsonConfig(const std::string& key, T& result, const std::string& typeName = "T") {
+    return FillJson(PlayfabText(key), key, result, typeName);
+  }
+  template <class T>
+  static bool PlayfabJsonConfig(const std::string& key, T& result, const std::string& typeName = "T") {
+    return FillJson(PlayfabText(key), key, result, typeName);
   }
 
   static std::string PlayfabStringConfig(const std::string& key, const std::string& defaultValue);
@@ -69,14 +76,50 @@ class RemoteConfigController : public eng::Component {
   static std::map<std::string, std::string>& playfabConfig();
   static void ResetForTests();
 
- private:
+ protected:
   static bool InSet(const std::string& key);
   static std::string ServiceValue(const std::string& key);
+  static std::string PlayfabText(const std::string& key);
   static bool ReadJson(const std::string& text, const std::string& key, const std::string& typeName,
                        const std::function<void(const nlohmann::json&)>& fill);
+  template <class T>
+  static bool FillJson(const std::string& text, const std::string& key, T& result, const std::string& typeName) {
+    bool ok = ReadJson(text, key, typeName, [&](const nlohmann::json& j) { result = j.get<T>(); });
+    if (!ok) result = T{};
+    return ok;
+  }
   static void FetchComplete(eng::sdk::TaskOutcome outcome);
   static void FetchAndActivateAsync(eng::sdk::TaskOutcome fetchOutcome, eng::sdk::FetchInfo info);
+  static std::set<std::string>& Keys();
 };
+
+class RemoteConfigController : public eng::Component, public RemoteConfigReader<RemoteConfigController> {
+ public:
+  static std::atomic<bool> isFetchDone;  // written by the worker threads
+  bool isFetchAllDone = false;
+
+  static void ResetForTests();
+
+ private:
+  friend class RemoteConfigReader<RemoteConfigController>;
+  static constexpr bool kLogsIntMisses = true;
+  static void MarkFetchDone() { isFetchDone = true; }
+};
+
+// A second reader with its own keys and flags; it reads integers quietly and keeps no
+// record of a fetch having ended.
+class OrvaneRemoteConfig : public RemoteConfigReader<OrvaneRemoteConfig> {
+ private:
+  friend class RemoteConfigReader<OrvaneRemoteConfig>;
+  static constexpr bool kLogsIntMisses = false;
+  static void MarkFetchDone() {}
+};
+
+extern template class RemoteConfigReader<RemoteConfigController>;
+extern template class RemoteConfigReader<OrvaneRemoteConfig>;
+
+class ReloadConfig {};
+class ReloadPlayfabConfig {};
 
 class RemoteConfigHandler : public eng::Component {
  public:

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include <cmath>
+#include <type_traits>
 
 #include "services_fixture.h"
 #include "support/case_names.h"
@@ -162,6 +163,107 @@ TEST_F(RemoteConfig, InitLogsOnce) {
   int lines = 0;
   for (auto& l : log.Lines()) lines += l.find("RemoteConfig configured and ready!") != std::string::npos;
   EXPECT_EQ(lines, 1);
+}
+
+// The second reader shares every read with the first; its integer reads are quiet, and its
+// own key set and flags are separate from the controller's.
+struct IntReadCase {
+  const char* name;
+  bool known;         // the key is in the reader's set
+  const char* value;  // the service's text
+  int want;
+  const char* controllerLine;  // what the controller logs for the same read ("" for nothing)
+};
+void PrintTo(const IntReadCase& c, std::ostream* out) { *out << c.name; }
+
+class OrvaneIntRead : public svctest::ServicesTest, public ::testing::WithParamInterface<IntReadCase> {};
+
+TEST_P(OrvaneIntRead, AnswersLikeTheControllerWithoutLogging) {
+  const IntReadCase& c = GetParam();
+  remote->active = {{"cool", c.value}};
+  if (c.known) {
+    RemoteConfigController::ReloadFirebaseKeys();
+    plv::OrvaneRemoteConfig::ReloadFirebaseKeys();
+  }
+  {
+    eng::LogCapture log;
+    EXPECT_EQ(plv::OrvaneRemoteConfig::GetIntConfig("cool", 30), c.want);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  }
+  eng::LogCapture log;
+  EXPECT_EQ(RemoteConfigController::GetIntConfig("cool", 30), c.want);
+  if (*c.controllerLine) {
+    EXPECT_TRUE(log.Contains(c.controllerLine)) << c.controllerLine;
+  } else {
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OrvaneIntRead,
+                         ::testing::Values(IntReadCase{"Whole", true, " -12 ", -12, ""},
+                                           IntReadCase{"NotAnInteger", true, "45.5", 30, "firebase remote: loi: "},
+                                           IntReadCase{"OutOfRange", true, "99999999999", 30, "firebase remote: loi: "},
+                                           IntReadCase{"KeyOutsideTheSet", false, "4", 30, "not contain key"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteConfig, OrvaneReaderHasItsOwnKeysAndFlags) {
+  remote->active = {{"enable_mrec", "off"}, {"reload_banner_collapse_time", "7.5"}, {"name", "x"}};
+  plv::OrvaneRemoteConfig::ReloadFirebaseKeys();
+  EXPECT_FALSE(plv::OrvaneRemoteConfig::GetBoolConfig("enable_mrec", true));
+  EXPECT_FLOAT_EQ(plv::OrvaneRemoteConfig::GetFloatConfig("reload_banner_collapse_time", 75), 7.5f);
+  EXPECT_EQ(plv::OrvaneRemoteConfig::GetStringConfig("name", "d"), "x");
+  EXPECT_TRUE(RemoteConfigController::firebaseRemoteKeys().empty()) << "the controller's keys are its own";
+  EXPECT_TRUE(RemoteConfigController::GetBoolConfig("enable_mrec", true));
+
+  eng::LogCapture log;
+  plv::OrvaneRemoteConfig::RemoteConfigFirebaseInit();
+  EXPECT_TRUE(plv::OrvaneRemoteConfig::isInit);
+  EXPECT_TRUE(plv::OrvaneRemoteConfig::InitSuccess);
+  EXPECT_FALSE(RemoteConfigController::isInit);
+  EXPECT_TRUE(log.Contains("RemoteConfig configured and ready!"));
+}
+
+TEST_F(RemoteConfig, OrvaneFetchActivatesWithoutADoneFlag) {
+  remote->fetched = {{"enable_mrec", "off"}};
+  eng::LogCapture log;
+  bool done = false;
+  plv::OrvaneRemoteConfig::FetchData([&](bool ok, const std::string&) { done = ok; });
+  remote->FinishFetch(eng::sdk::TaskOutcome::Completed, eng::sdk::LastFetchStatus::Success,
+                      eng::sdk::FetchFailureReason::Error);
+  world->StepFrames(2);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(log.Contains("Remote data loaded and ready (last fetch time "));
+  EXPECT_FALSE(plv::OrvaneRemoteConfig::GetBoolConfig("enable_mrec", true));
+  EXPECT_FALSE(RemoteConfigController::isFetchDone) << "the controller's flag belongs to the controller's fetch";
+}
+
+// The JSON reads over the second value source: same text on error, and a reset record.
+TEST_F(RemoteConfig, PlayfabJsonReadsFillOrReset) {
+  using Read = bool (*)(const std::string&, std::map<std::string, int>&, const std::string&);
+  struct Reader { const char* name; Read read; };
+  for (const Reader& r : {Reader{"Rocket", &RemoteConfigController::GetRocketJsonConfig<std::map<std::string, int>>},
+                          Reader{"Playfab", &RemoteConfigController::PlayfabJsonConfig<std::map<std::string, int>>},
+                          Reader{"OrvanePlayfab", &plv::OrvaneRemoteConfig::PlayfabJsonConfig<std::map<std::string, int>>}}) {
+    SCOPED_TRACE(r.name);
+    RemoteConfigController::playfabConfig() = {{"json", "{\"a\": 3}"}, {"broken", "{oops"}, {"empty", ""}};
+    plv::OrvaneRemoteConfig::playfabConfig() = RemoteConfigController::playfabConfig();
+    // The service holds the same key: these reads must not look there.
+    remote->active = {{"missing", "{\"z\": 1}"}};
+    RemoteConfigController::ReloadFirebaseKeys();
+    std::map<std::string, int> parsed;
+    EXPECT_TRUE(r.read("json", parsed, "Map"));
+    EXPECT_EQ(parsed["a"], 3);
+    eng::LogCapture log;
+    EXPECT_FALSE(r.read("broken", parsed, "Map"));
+    EXPECT_TRUE(log.Contains("GetJsonConfig Map , key broken, exception: "));
+    EXPECT_TRUE(parsed.empty());
+    for (const char* key : {"empty", "missing"}) {
+      parsed["b"] = 1;
+      EXPECT_FALSE(r.read(key, parsed, "Map")) << key;
+      EXPECT_TRUE(parsed.empty()) << key;
+    }
+  }
+  static_assert(std::is_empty_v<plv::ReloadConfig> && std::is_empty_v<plv::ReloadPlayfabConfig>);
 }
 
 }  // namespace

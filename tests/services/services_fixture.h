@@ -61,6 +61,7 @@ class ServicesTest : public ::testing::Test {
     eng::sdk::Sdks::SetReachability(reach);
     plv::AnalyticsController::ResetForTests();
     plv::RemoteConfigController::ResetForTests();
+    plv::OrvaneRemoteConfig::ResetForTests();
     plv::AdsController::ResetForTests();
     plv::AppOpenAdManager::ResetForTests();
     clockNow = 1000;
@@ -73,6 +74,7 @@ class ServicesTest : public ::testing::Test {
     eng::sdk::Sdks::ResetAll();
     plv::AnalyticsController::ResetForTests();
     plv::RemoteConfigController::ResetForTests();
+    plv::OrvaneRemoteConfig::ResetForTests();
     plv::AdsController::ResetForTests();
     plv::AppOpenAdManager::ResetForTests();
   }
