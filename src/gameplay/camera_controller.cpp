@@ -145,7 +145,6 @@ void CameraController::MoveTo(Vec3 targetPos) {
   auto* c = Cam();
   eng::Tweens::Kill(transform());
   if (c) eng::Tweens::Kill(c);
-  eng::Ref<CameraController> self(this);
   auto move = eng::Bind(this, [targetPos](CameraController& me) {
     Vec3 p = me.transform()->position();
     Vec3 to = targetPos;
@@ -164,10 +163,10 @@ void CameraController::MoveTo(Vec3 targetPos) {
   if (c && Size() > middle) {
     eng::Tweens::OrthoSize(c, middle, 0.3f)
         ->OnUpdate(eng::Bind(this, &CameraController::SetClampPos))
-        ->OnComplete([self, move] {
-          if (auto* me = self.get()) me->SetClampPos();
+        ->OnComplete(eng::Bind(this, [move](CameraController& me) {
+          me.SetClampPos();
           move();
-        });
+        }));
   } else {
     move();
   }
