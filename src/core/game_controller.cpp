@@ -7,6 +7,8 @@
 #include "core/services_bridge.h"
 #include "core/use_profile.h"
 #include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/scene_fade.h"
 #include "platform/time.h"
 
 namespace plv {
@@ -27,6 +29,9 @@ void GameController::Deserialize(const eng::Json& f, eng::TemplateReader& reader
   reader.Read(f, "levelDatabase", levelDatabasePath);
   reader.Read(f, "isTest", isTest);
   reader.Read(f, "canShowAppOpen", canShowAppOpen);
+  reader.Read(f, "firstGame", firstGame);
+  reader.ReadRef(f, "progressBar", progressBar);
+  reader.ReadRef(f, "txtProgress", txtProgress);
 }
 
 void GameController::Awake() {
@@ -78,6 +83,20 @@ void GameController::Start() {
     UseProfile::SetIsTrackedPremission(flag);
     if (auto* gc = self.get()) gc->Init();
   });
+}
+
+void GameController::LoadScene(const std::string& sceneName) {
+  eng::SceneFade::Start(sceneName, eng::Color{0, 0, 0, 1}, 1.2f);
+}
+
+void GameController::LoadFirstGame() { StartRoutine(LoadLevelAsync(SceneName::HOME_SCENE)); }
+
+eng::Routine GameController::LoadLevelAsync(std::string scene) {
+  co_await eng::WaitSeconds(1);
+  StopRoutine(coroutineStartGame);
+  eng::SceneManager::LoadSceneAsync(scene);
+  if (auto* bar = progressBar.get()) bar->fillAmount = 1;
+  if (auto* text = txtProgress.get()) text->SetText(std::to_string(100) + "%");
 }
 
 void GameController::Init() {

@@ -7,7 +7,9 @@
 
 #include "core/level_data.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 #include "platform/template.h"
+#include "platform/ui.h"
 
 namespace plv {
 
@@ -26,7 +28,11 @@ class GameController : public eng::Component {
   std::string levelDatabasePath = "Data/LevelDatabase.json";
   SceneType currentScene = SceneType::StartLoading;
   bool isTest = false;
+  std::string firstGame;  // text asset; nothing reads it
+  eng::Ref<eng::Image> progressBar;  // LoadLevelAsync's bar (its fill is the bar's value)
+  eng::Ref<eng::Text> txtProgress;   // LoadLevelAsync's percentage
   bool canShowAppOpen = true;
+  eng::RoutineHandle coroutineStartGame;  // stopped by LoadLevelAsync
 
   // Starts the advertisement controller, then switches the engine log off for the run.
   void Init();
@@ -34,6 +40,14 @@ class GameController : public eng::Component {
   void InitCheckInternet() {}
   void ShowPanelPermissionSetting(int) {}
   void ShowTotalPumpkin() {}
+
+  // Fades the screen to black (1.2 a second), then loads the scene.
+  void LoadScene(const std::string& sceneName);
+  // Starts LoadLevelAsync("HomeScene").
+  void LoadFirstGame();
+  // After a second of game time: stops coroutineStartGame, starts loading the scene (its
+  // activation not held) and shows the bar full with "100%".
+  eng::Routine LoadLevelAsync(std::string scene);
 
   // The level id the first start opens instead of the usual first screen (0: none). Set before
   // the first scene loads; an id the catalogue does not hold is logged and ignored.
