@@ -1,5 +1,7 @@
 // The named-animation player: our stand-in for skeletal animation. An animation is code that
 // starts tweens on the object's parts and answers how long it runs; the player sequences them.
+#include "platform/animation_player.h"
+
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/template.h"

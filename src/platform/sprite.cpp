@@ -7,7 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
-#include "platform/render.h"
+#include "platform/sprite.h"
 #include "platform/template.h"
 
 namespace eng {
@@ -154,6 +154,20 @@ std::shared_ptr<Sprite> Sprite::FromField(const Json& field, std::string& error)
   std::lock_guard lock(Cache().mutex);
   auto [it, inserted] = Cache().sprites.emplace(key, sprite);
   return it->second;
+}
+
+Rect Sprite::LocalBounds() const {
+  Vec2 s = WorldSize();
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float ppu) {
+  auto s = std::make_shared<Sprite>();
+  if (texture) s->rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+  s->name = texture ? texture->path : "";
+  s->texture = std::move(texture);
+  s->pixelsPerUnit = ppu > 0 ? ppu : 100.f;
+  return s;
 }
 
 }  // namespace eng

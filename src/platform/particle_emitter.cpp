@@ -1,11 +1,14 @@
 // Particle emitters: bursts at play, continuous emission, colour over life, gravity, spin.
 // Every random pick goes through eng::Random so a seeded run sparkles the same each time.
+#include "platform/particle_emitter.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/render.h"
+#include "platform/render_internal.h"
 #include "platform/template.h"
 #include "platform/time.h"
 

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/texture.h"
+
+namespace eng {
+
+// The drawing back end (hardware window or headless software surface).
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  struct Vertex {
+    Vec2 position;  // screen pixels, y up
+    eng::Color color;
+    Vec2 uv;        // 0..1, v down
+  };
+  virtual Vec2 OutputSize() const = 0;  // pixels
+  virtual void Clear(eng::Color color) = 0;
+  // Triangles with a texture (null: plain colour).
+  virtual void DrawGeometry(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount) = 0;
+  // Scissor in screen pixels (y up); empty rect: none.
+  virtual void SetClip(const Rect* clip) = 0;
+  virtual void Present() = 0;
+  // Reads the last frame (RGBA) and writes a PNG; answers false with a log line on failure.
+  virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+  // The frame drawn so far as RGBA bytes, rows from the top (tests and golden images).
+  virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    (void)rgba, (void)width, (void)height;
+    return false;
+  }
+};
+
+}  // namespace eng
