@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "core/game_controller.h"
+#include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/sdk/dispatch.h"
 #include "platform/sdk/sdks.h"
 #include "platform/store.h"
@@ -262,5 +264,30 @@ void GameServices::InitializeFirebase() {
 void GameServices::OnTokenReceived(const std::string&) { SendToken = true; }
 
 void GameServices::OnMessageReceived(const std::string&) { eng::Log::Error("Received a new message"); }
+
+namespace {
+std::shared_ptr<eng::Texture> LoadPicture(const std::string& name) {
+  std::string file = eng::Resources::Resolve(name);
+  if (file.empty()) {
+    eng::Log::Error("GameServices: no picture \"" + name + "\"");
+    return nullptr;
+  }
+  return eng::Texture::LoadFile(file);
+}
+}  // namespace
+
+std::shared_ptr<eng::Texture> GameServices::defaultAvatar() {
+  if (!_defaultAvatar) _defaultAvatar = LoadPicture("avatar");
+  return _defaultAvatar;
+}
+
+std::shared_ptr<eng::Texture> GameServices::defaultFlag() { return LoadPicture("flag"); }
+
+std::shared_ptr<eng::Texture> GameServices::MyFlag() { return _myflag ? _myflag : defaultFlag(); }
+
+Stream<std::shared_ptr<eng::Texture>>& GameServices::MyAvatar() {
+  static Stream<std::shared_ptr<eng::Texture>> avatar;
+  return avatar;
+}
 
 }  // namespace plv

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,10 @@
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/consent.h"
 #include "platform/sdk/reachability.h"
+
+namespace eng {
+class Texture;
+}
 
 namespace plv {
 
@@ -90,6 +95,21 @@ class GameServices : public IService {
   void OnMessageReceived(const std::string& message);
   // Stops the ticks (tests).
   void Stop();
+
+  // The picture resources: "avatar" is read once and kept, "flag" on every read; a missing
+  // file answers nullptr with a log line.
+  static std::shared_ptr<eng::Texture> defaultAvatar();
+  static std::shared_ptr<eng::Texture> defaultFlag();
+  static std::shared_ptr<eng::Texture> MyFlag();  // the player's flag when set, else the default
+  static Stream<std::shared_ptr<eng::Texture>>& MyAvatar();
+  static inline std::shared_ptr<eng::Texture> _defaultAvatar, _myflag;
+  static inline bool didInitFireBase = false, _isLoadAvatarDone = false;
+  Stream<int> OnDataChange;
+  bool isInitReady = false;
+  void InitializeAdjust() {}
+  void RequestIDFAiOS() {}
+  void InitProperty() {}
+  void OnHideUnity(bool) {}
 
   ChainState State() const { return state; }
   eng::sdk::DependencyStatus dependencyStatus = eng::sdk::DependencyStatus::UnavailableOther;
