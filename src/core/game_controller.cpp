@@ -10,6 +10,9 @@
 #include "platform/scene.h"
 #include "platform/scene_fade.h"
 #include "platform/time.h"
+#include "screens/money_effect.h"
+#include "services/ads_controller.h"
+#include "services/analytics_controller.h"
 
 namespace plv {
 
@@ -26,6 +29,9 @@ GameController* GameController::Instance() { return s_instance.get(); }
 
 void GameController::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
   reader.ReadRef(f, "musicManager", musicManager);
+  reader.ReadRef(f, "moneyEffectController", moneyEffectController);
+  reader.ReadRef(f, "admobAds", admobAds);
+  reader.ReadRef(f, "AnalyticsController", analyticsController);
   reader.Read(f, "levelDatabase", levelDatabasePath);
   reader.Read(f, "isTest", isTest);
   reader.Read(f, "canShowAppOpen", canShowAppOpen);

@@ -15,6 +15,10 @@ namespace plv {
 
 class MusicManager;
 class GameConfig;
+class MoneyEffectController;
+class AdsController;
+class AnalyticsController;
+class GiftDatabase;
 
 enum class SceneType : int { StartLoading = 0, MainHome = 1, GamePlay = 2 };
 
@@ -22,7 +26,10 @@ class GameController : public eng::Component {
  public:
   static GameController* Instance();  // the first one made
 
+  eng::Ref<MoneyEffectController> moneyEffectController;
   eng::Ref<MusicManager> musicManager;
+  eng::Ref<AdsController> admobAds;
+  eng::Ref<AnalyticsController> analyticsController;
   std::shared_ptr<DataContain> dataContain = std::make_shared<DataContain>();
   std::shared_ptr<LevelDatabase> levelDatabase = std::make_shared<LevelDatabase>();
   std::string levelDatabasePath = "Data/LevelDatabase.json";
@@ -33,6 +40,7 @@ class GameController : public eng::Component {
   eng::Ref<eng::Text> txtProgress;   // LoadLevelAsync's percentage
   bool canShowAppOpen = true;
   eng::RoutineHandle coroutineStartGame;  // stopped by LoadLevelAsync
+  std::shared_ptr<GiftDatabase> giftDatabase;  // item icons come through dataContain instead
 
   // Starts the advertisement controller, then switches the engine log off for the run.
   void Init();

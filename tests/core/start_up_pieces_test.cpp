@@ -119,7 +119,7 @@ TEST_F(StartUpPieces, BootScreenLetsTheSceneInOnceTheFirstAppOpenHasShown) {
 
 TEST_F(StartUpPieces, LoadFirstGameWaitsASecondThenLoadsAndShowsFull) {
   auto* gc = MakeController();
-  bool stillRunning = true;
+  bool stillRunning = false;
   gc->coroutineStartGame = gc->StartRoutine([](bool* flag) -> eng::Routine {
     for (;;) {
       *flag = true;
@@ -131,7 +131,10 @@ TEST_F(StartUpPieces, LoadFirstGameWaitsASecondThenLoadsAndShowsFull) {
   EXPECT_FLOAT_EQ(progress->fillAmount, 0.25f);
   EXPECT_EQ(percent->text, "");
   EXPECT_TRUE(gc->coroutineStartGame.Running());
-  world.StepSeconds(0.1);
+  // Frame by frame: the load switches scenes (and takes the controller) a frame or two later.
+  auto* text = percent;
+  ASSERT_TRUE(world.WaitUntil([text] { return text->text != ""; }, 6, "the texts are set at 1 s"));
+  EXPECT_EQ(SceneName(), "Boot");
   EXPECT_FLOAT_EQ(progress->fillAmount, 1);
   EXPECT_EQ(percent->text, "100%");
   EXPECT_FALSE(gc->coroutineStartGame.Running());
