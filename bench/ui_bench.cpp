@@ -4,9 +4,8 @@
 // the cache against one that is not. Run with
 //   ./benchmarks --benchmark_filter=Ui --benchmark_repetitions=10
 // and read the median lines.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -42,8 +41,8 @@ class CountingRenderer : public Renderer {
   float sink = 0;
 };
 
-const char* kLines[] = {"Level 12", "Play", "Settings", "مرحبا بك", "ステージ", "레벨", "Уровень", "ด่าน",
-                        "स्तर", "Tiếng Việt", "¡Hola!", "Größe"};
+const char* kLines[] = {"Level 12", "Play", "Settings", "مرحبا بك",   "ステージ", "레벨",
+                        "Уровень",  "ด่าน",  "स्तर",      "Tiếng Việt", "¡Hola!",   "Größe"};
 
 void BuildFrame(int sprites = 300) {
   Log::SetEnabled(false);
@@ -70,7 +69,8 @@ void BuildFrame(int sprites = 300) {
   for (int i = 0; i < 80; ++i) {
     GameObject* o = GameObject::Create("Element", canvasObject->transform(), true);
     o->rectTransform()->sizeDelta = {240, 90};
-    o->rectTransform()->anchoredPosition = {static_cast<float>((i % 4) * 250 - 375), static_cast<float>((i / 4) * 90 - 900)};
+    o->rectTransform()->anchoredPosition = {static_cast<float>((i % 4) * 250 - 375),
+                                            static_cast<float>((i / 4) * 90 - 900)};
     auto* image = o->AddComponent<Image>();
     image->sprite = i % 2 ? panel : nullptr;
     image->type = i % 4 == 1 ? Image::Type::Sliced : i % 4 == 3 ? Image::Type::Filled : Image::Type::Simple;

@@ -3,9 +3,8 @@
 // "True"/"False", JSON text).
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/sdk/remote_config.h"

@@ -1,7 +1,7 @@
 // The parts of a points fly-up that scene data wires together; it does nothing by itself.
 #pragma once
-#include "platform/render.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/template.h"
 #include "platform/ui.h"
 

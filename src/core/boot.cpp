@@ -27,7 +27,8 @@ bool s_booted = false;
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/plivane";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/plivane";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/plivane";
   return "plivane-data";
 }
 
@@ -70,9 +71,12 @@ bool Boot(const BootOptions& options) {
   }
   // A SIGINT/SIGTERM only sets a flag; quit through the normal path, which saves.
   if (s_quitHook) eng::Engine::RemoveHook(s_quitHook);
-  s_quitHook = eng::Engine::AddHook(eng::Engine::Phase::BeforeUpdate, [] {
-    if (eng::Store::QuitRequested()) eng::Engine::Quit();
-  }, 0, true);  // also under an advertisement
+  s_quitHook = eng::Engine::AddHook(
+      eng::Engine::Phase::BeforeUpdate,
+      [] {
+        if (eng::Store::QuitRequested()) eng::Engine::Quit();
+      },
+      0, true);  // also under an advertisement
 
   // The ports the start-up hook and the scenes call are already wired: src/services/services_wiring.cpp
   // installs them all from a static initialiser, before main runs.

@@ -15,9 +15,9 @@ struct BootOptions {
   std::string assetsRoot;  // empty: the build's source assets
   bool hasSeed = false;
   uint64_t seed = 0;
-  std::string language;    // the device language for a first start (empty: the system's)
+  std::string language;  // the device language for a first start (empty: the system's)
   std::string firstScene = "BootScene";
-  int startLevel = 0;      // > 0: the first start opens the level with this id (benchmarks, tests)
+  int startLevel = 0;              // > 0: the first start opens the level with this id (benchmarks, tests)
   bool installSignalSaves = true;  // tests leave the process's signals alone
 };
 

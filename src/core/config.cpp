@@ -10,8 +10,8 @@ const std::string Config::settingProductName = "Plivane";
 const std::string Config::settingKeyStore = "plivane";
 const std::string Config::keyaliasPass = PLV_KEYALIAS_PASS;
 // The signing store shares the key's password unless the build gives its own.
-const std::string Config::keystorePass = std::string(PLV_KEYSTORE_PASS).empty() ? std::string(PLV_KEYALIAS_PASS)
-                                                                                 : std::string(PLV_KEYSTORE_PASS);
+const std::string Config::keystorePass =
+    std::string(PLV_KEYSTORE_PASS).empty() ? std::string(PLV_KEYALIAS_PASS) : std::string(PLV_KEYSTORE_PASS);
 const std::string Config::settingAliasName = "plivane";
 const std::string Config::settingLogo = "GAME_ICON";
 const std::string Config::versionName = "1.0.0";
@@ -37,7 +37,8 @@ int Config::VersionFirstInstall() {
 
 bool Config::IsLinkSet(const std::string& url) { return !url.empty() && url.back() != '='; }
 
-std::string Config::MissingLinksLine(const std::string& policy, const std::string& term, const std::string& rate) {
+std::string Config::MissingLinksLine(const std::string& policy, const std::string& term,
+                                     const std::string& rate) {
   std::string missing;
   auto note = [&missing](const std::string& url, const char* what) {
     if (IsLinkSet(url)) return;

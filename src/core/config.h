@@ -35,7 +35,8 @@ struct Config {
   static bool IsLinkSet(const std::string& url);
   // The one start-up line naming the links that are not set (privacy policy, terms of use,
   // store page) with the settings that set them; "" when every link is set.
-  static std::string MissingLinksLine(const std::string& policy, const std::string& term, const std::string& rate);
+  static std::string MissingLinksLine(const std::string& policy, const std::string& term,
+                                      const std::string& rate);
   // Logs MissingLinksLine of this build's links, if any. The start-up hook calls it once,
   // while the log is still on (it goes off once the advertisement SDKs start).
   static void LogMissingLinks();

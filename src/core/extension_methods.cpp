@@ -50,18 +50,37 @@ void Set(const eng::Object* graphic, std::shared_ptr<Material> material) {
 }  // namespace Materials
 
 eng::Ease EaseFromName(const std::string& name) {
-  static const std::pair<const char*, eng::Ease> names[] = {
-      {"Linear", eng::Ease::Linear},         {"InSine", eng::Ease::InSine},       {"OutSine", eng::Ease::OutSine},
-      {"InOutSine", eng::Ease::InOutSine},   {"InQuad", eng::Ease::InQuad},       {"OutQuad", eng::Ease::OutQuad},
-      {"InOutQuad", eng::Ease::InOutQuad},   {"InCubic", eng::Ease::InCubic},     {"OutCubic", eng::Ease::OutCubic},
-      {"InOutCubic", eng::Ease::InOutCubic}, {"InQuart", eng::Ease::InQuart},     {"OutQuart", eng::Ease::OutQuart},
-      {"InOutQuart", eng::Ease::InOutQuart}, {"InQuint", eng::Ease::InQuint},     {"OutQuint", eng::Ease::OutQuint},
-      {"InOutQuint", eng::Ease::InOutQuint}, {"InExpo", eng::Ease::InExpo},       {"OutExpo", eng::Ease::OutExpo},
-      {"InOutExpo", eng::Ease::InOutExpo},   {"InCirc", eng::Ease::InCirc},       {"OutCirc", eng::Ease::OutCirc},
-      {"InOutCirc", eng::Ease::InOutCirc},   {"InElastic", eng::Ease::InElastic}, {"OutElastic", eng::Ease::OutElastic},
-      {"InOutElastic", eng::Ease::InOutElastic}, {"InBack", eng::Ease::InBack},   {"OutBack", eng::Ease::OutBack},
-      {"InOutBack", eng::Ease::InOutBack},   {"InBounce", eng::Ease::InBounce},   {"OutBounce", eng::Ease::OutBounce},
-      {"InOutBounce", eng::Ease::InOutBounce}};
+  static const std::pair<const char*, eng::Ease> names[] = {{"Linear", eng::Ease::Linear},
+                                                            {"InSine", eng::Ease::InSine},
+                                                            {"OutSine", eng::Ease::OutSine},
+                                                            {"InOutSine", eng::Ease::InOutSine},
+                                                            {"InQuad", eng::Ease::InQuad},
+                                                            {"OutQuad", eng::Ease::OutQuad},
+                                                            {"InOutQuad", eng::Ease::InOutQuad},
+                                                            {"InCubic", eng::Ease::InCubic},
+                                                            {"OutCubic", eng::Ease::OutCubic},
+                                                            {"InOutCubic", eng::Ease::InOutCubic},
+                                                            {"InQuart", eng::Ease::InQuart},
+                                                            {"OutQuart", eng::Ease::OutQuart},
+                                                            {"InOutQuart", eng::Ease::InOutQuart},
+                                                            {"InQuint", eng::Ease::InQuint},
+                                                            {"OutQuint", eng::Ease::OutQuint},
+                                                            {"InOutQuint", eng::Ease::InOutQuint},
+                                                            {"InExpo", eng::Ease::InExpo},
+                                                            {"OutExpo", eng::Ease::OutExpo},
+                                                            {"InOutExpo", eng::Ease::InOutExpo},
+                                                            {"InCirc", eng::Ease::InCirc},
+                                                            {"OutCirc", eng::Ease::OutCirc},
+                                                            {"InOutCirc", eng::Ease::InOutCirc},
+                                                            {"InElastic", eng::Ease::InElastic},
+                                                            {"OutElastic", eng::Ease::OutElastic},
+                                                            {"InOutElastic", eng::Ease::InOutElastic},
+                                                            {"InBack", eng::Ease::InBack},
+                                                            {"OutBack", eng::Ease::OutBack},
+                                                            {"InOutBack", eng::Ease::InOutBack},
+                                                            {"InBounce", eng::Ease::InBounce},
+                                                            {"OutBounce", eng::Ease::OutBounce},
+                                                            {"InOutBounce", eng::Ease::InOutBounce}};
   for (auto& [n, e] : names)
     if (name == n) return e;
   return eng::Ease::Unset;
@@ -76,14 +95,17 @@ eng::TweenPtr WithEase(eng::TweenPtr t, eng::Ease ease) {
 }
 }  // namespace
 
-eng::TweenPtr TweenTo(float startValue, float endValue, float time, eng::Ease ease, std::function<void(float)> onUpdate) {
-  return WithEase(eng::Tweens::Value(startValue, endValue, time, [onUpdate](float v) {
-                    if (onUpdate) onUpdate(v);
-                  }),
+eng::TweenPtr TweenTo(float startValue, float endValue, float time, eng::Ease ease,
+                      std::function<void(float)> onUpdate) {
+  return WithEase(eng::Tweens::Value(startValue, endValue, time,
+                                     [onUpdate](float v) {
+                                       if (onUpdate) onUpdate(v);
+                                     }),
                   ease);
 }
 
-eng::TweenPtr TweenTo(int startValue, int endValue, float time, eng::Ease ease, std::function<void(int)> onUpdate) {
+eng::TweenPtr TweenTo(int startValue, int endValue, float time, eng::Ease ease,
+                      std::function<void(int)> onUpdate) {
   return WithEase(eng::Tweens::Value(static_cast<float>(startValue), static_cast<float>(endValue), time,
                                      [onUpdate](float v) {
                                        if (onUpdate) onUpdate(static_cast<int>(std::lround(v)));
@@ -232,7 +254,8 @@ namespace StringMethod {
 std::string GetStringInChar(const std::string& input) {
   static const std::regex pattern(R"(\(.*?\))");
   std::string out;
-  for (auto it = std::sregex_iterator(input.begin(), input.end(), pattern); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(input.begin(), input.end(), pattern); it != std::sregex_iterator();
+       ++it) {
     for (char c : it->str())
       if (c != '(' && c != ')') out += c;
   }
@@ -261,12 +284,14 @@ void RepeatingTweenBehaviour::Start() {
     TweenTo();
     return;
   }
-  InvokeRepeating("TweenTo", [this] { TweenTo(); }, 0.0f, _timeBreak);
+  InvokeRepeating(
+      "TweenTo", [this] { TweenTo(); }, 0.0f, _timeBreak);
 }
 
 void RepeatingTweenBehaviour::TweenTo() {
   if (_t) _t->Kill(false);
-  _t = ExtensionMethods::TweenTo(_start, _end, _time, _ease, eng::Bind(this, &RepeatingTweenBehaviour::Change));
+  _t = ExtensionMethods::TweenTo(_start, _end, _time, _ease,
+                                 eng::Bind(this, &RepeatingTweenBehaviour::Change));
   if (_t) _t->SetTarget(this);  // dies with this component
 }
 
@@ -315,7 +340,9 @@ void UIButtonShineEffectUpdate::OnValidate() {
   if (_nameProperty.empty()) _nameProperty = {"_ShineLocation"};
 }
 
-void ScrollTextureUI::Deserialize(const eng::Json& f, eng::TemplateReader& reader) { reader.Read(f, "speed", speed); }
+void ScrollTextureUI::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.Read(f, "speed", speed);
+}
 
 void ScrollTextureUI::Start() {
   _image.Reset(GetComponent<eng::Image>());

@@ -36,15 +36,22 @@ void Set(const eng::Object* graphic, std::shared_ptr<Material> material);
 eng::Ease EaseFromName(const std::string& name);
 
 namespace ExtensionMethods {
-eng::TweenPtr TweenTo(float startValue, float endValue, float time, eng::Ease ease, std::function<void(float)> onUpdate);
-eng::TweenPtr TweenTo(int startValue, int endValue, float time, eng::Ease ease, std::function<void(int)> onUpdate);
-eng::TweenPtr DoShowCg(eng::CanvasGroup* cg, float time, eng::Ease ease = eng::Ease::Unset, bool showNow = false);
-eng::TweenPtr DoHideCg(eng::CanvasGroup* cg, float time, eng::Ease ease = eng::Ease::Unset, bool hideNow = false);
+eng::TweenPtr TweenTo(float startValue, float endValue, float time, eng::Ease ease,
+                      std::function<void(float)> onUpdate);
+eng::TweenPtr TweenTo(int startValue, int endValue, float time, eng::Ease ease,
+                      std::function<void(int)> onUpdate);
+eng::TweenPtr DoShowCg(eng::CanvasGroup* cg, float time, eng::Ease ease = eng::Ease::Unset,
+                       bool showNow = false);
+eng::TweenPtr DoHideCg(eng::CanvasGroup* cg, float time, eng::Ease ease = eng::Ease::Unset,
+                       bool hideNow = false);
 eng::TweenPtr DoShowCg(eng::Image* cg, float time, eng::Ease ease = eng::Ease::Unset, bool showNow = false);
 eng::TweenPtr DoHideCg(eng::Image* cg, float time, eng::Ease ease = eng::Ease::Unset, bool hideNow = false);
-eng::TweenPtr DoShowSpr(eng::SpriteRenderer* cg, float time, eng::Ease ease = eng::Ease::Unset, bool showNow = false);
-eng::TweenPtr DoHideSpr(eng::SpriteRenderer* cg, float time, eng::Ease ease = eng::Ease::Unset, bool hideNow = false);
-eng::TweenPtr DoJumpIn(eng::CanvasGroup* cg, float time, eng::Ease ease = eng::Ease::Unset, bool showNow = false);
+eng::TweenPtr DoShowSpr(eng::SpriteRenderer* cg, float time, eng::Ease ease = eng::Ease::Unset,
+                        bool showNow = false);
+eng::TweenPtr DoHideSpr(eng::SpriteRenderer* cg, float time, eng::Ease ease = eng::Ease::Unset,
+                        bool hideNow = false);
+eng::TweenPtr DoJumpIn(eng::CanvasGroup* cg, float time, eng::Ease ease = eng::Ease::Unset,
+                       bool showNow = false);
 
 template <class T>
 T* GetOrAddComponent(eng::GameObject* object) {
@@ -75,7 +82,7 @@ size_t CachedCount();  // tests
 namespace StringMethod {
 // Every shortest "(...)" run on one line, parentheses removed, joined: a(bc)d(ef) -> bcef.
 std::string GetStringInChar(const std::string& input);
-}
+}  // namespace StringMethod
 
 // Starts a float tween now and then every _timeBreak seconds, each one replacing the last,
 // and hands every value to Change.

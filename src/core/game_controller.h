@@ -35,11 +35,11 @@ class GameController : public eng::Component {
   std::string levelDatabasePath = "Data/LevelDatabase.json";
   SceneType currentScene = SceneType::StartLoading;
   bool isTest = false;
-  std::string firstGame;  // text asset; nothing reads it
+  std::string firstGame;             // text asset; nothing reads it
   eng::Ref<eng::Image> progressBar;  // LoadLevelAsync's bar (its fill is the bar's value)
   eng::Ref<eng::Text> txtProgress;   // LoadLevelAsync's percentage
   bool canShowAppOpen = true;
-  eng::RoutineHandle coroutineStartGame;  // stopped by LoadLevelAsync
+  eng::RoutineHandle coroutineStartGame;       // stopped by LoadLevelAsync
   std::shared_ptr<GiftDatabase> giftDatabase;  // item icons come through dataContain instead
 
   // Starts the advertisement controller, then switches the engine log off for the run.

@@ -130,7 +130,8 @@ bool GetRotateDirection(float fromAngle, float toAngle) {
   return up <= down;
 }
 
-void LookAtToDirectionAngleDetal(Vec3 diretion, eng::Transform* objLookAt, float AngleDetal, float speedLockAt) {
+void LookAtToDirectionAngleDetal(Vec3 diretion, eng::Transform* objLookAt, float AngleDetal,
+                                 float speedLockAt) {
   if (!objLookAt) return;
   float target = std::atan2(diretion.y, diretion.x) * eng::Mathf::Rad2Deg + 90 + AngleDetal;
   objLookAt->SetRotation(SlerpAngle(objLookAt->rotation(), target, eng::Time::deltaTime() * speedLockAt));
@@ -138,7 +139,8 @@ void LookAtToDirectionAngleDetal(Vec3 diretion, eng::Transform* objLookAt, float
 void LookAtToDirection(Vec3 diretion, eng::Transform* objLookAt, float speedLockAt) {
   LookAtToDirectionAngleDetal(diretion, objLookAt, 0, speedLockAt);
 }
-void LookAtToPositionAngleDetal(Vec3 position, eng::Transform* objLookAt, float AngleDetal, float speedRotate) {
+void LookAtToPositionAngleDetal(Vec3 position, eng::Transform* objLookAt, float AngleDetal,
+                                float speedRotate) {
   if (!objLookAt) return;
   Vec3 d = position - objLookAt->position();
   LookAtToDirectionAngleDetal(Vec3(d.x, d.y, 0), objLookAt, AngleDetal, speedRotate);
@@ -209,8 +211,9 @@ std::vector<int> PosHandle(int numCount, int MaxERow) {
 }
 
 std::vector<int> SetPos(int numCount, int MaxERow) {
-  static const std::vector<int> table[] = {{1}, {2}, {1, 2}, {2, 2}, {1, 2, 2}, {1, 2, 2, 1}, {1, 2, 2, 2},
-                                           {1, 2, 3, 2}, {1, 2, 3, 3}, {2, 3, 3, 2}};
+  static const std::vector<int> table[] = {{1},          {2},          {1, 2},       {2, 2},
+                                           {1, 2, 2},    {1, 2, 2, 1}, {1, 2, 2, 2}, {1, 2, 3, 2},
+                                           {1, 2, 3, 3}, {2, 3, 3, 2}};
   if (numCount <= 0) return {};
   if (numCount <= 10) return table[numCount - 1];
   int h = numCount / 2;

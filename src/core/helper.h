@@ -21,9 +21,9 @@ using Action = std::function<void()>;
 using Condition = std::function<bool()>;
 
 // Routines: nothing runs until the caller starts them on one of its components.
-eng::Routine StartAction(Action action, float time);          // after `time` s of game time
-eng::Routine StartActionRealTime(Action action, float time);  // after `time` s of real time
-eng::Routine StartAction(Action action, Condition condition); // once `condition` holds
+eng::Routine StartAction(Action action, float time);           // after `time` s of game time
+eng::Routine StartActionRealTime(Action action, float time);   // after `time` s of real time
+eng::Routine StartAction(Action action, Condition condition);  // once `condition` holds
 inline void StartActionNotUseCorutines(const Action&, float) {}
 // Every `time` s (real time): stop (running actionStop) once conditionStop holds, else act.
 eng::Routine StartThread(Action action, Condition conditionStop, Action actionStop, float time);
@@ -40,9 +40,11 @@ eng::Vec3 GetDirectionFromAngle_2(eng::Vec3 vectorP, float angle, eng::Vec3 posi
 // a, b: the two rotations' angles in degrees; true when turning up is not the longer way.
 bool GetRotateDirection(float fromAngle, float toAngle);
 void LookAtToDirection(eng::Vec3 diretion, eng::Transform* objLookAt, float speedLockAt);
-void LookAtToDirectionAngleDetal(eng::Vec3 diretion, eng::Transform* objLookAt, float AngleDetal, float speedLockAt);
+void LookAtToDirectionAngleDetal(eng::Vec3 diretion, eng::Transform* objLookAt, float AngleDetal,
+                                 float speedLockAt);
 void LookAtToPosition(eng::Vec3 position, eng::Transform* objLookAt, float speedRotate);
-void LookAtToPositionAngleDetal(eng::Vec3 position, eng::Transform* objLookAt, float AngleDetal, float speedRotate);
+void LookAtToPositionAngleDetal(eng::Vec3 position, eng::Transform* objLookAt, float AngleDetal,
+                                float speedRotate);
 // Spherical interpolation between two z rotations (shortest way), t clamped to 0..1.
 float SlerpAngle(float from, float to, float t);
 
@@ -90,11 +92,17 @@ C& DisruptiveListObject(C& items) {
   return items;
 }
 template <class C>
-C& DisruptiveArrayObject(C& items) { return DisruptiveListObject(items); }
+C& DisruptiveArrayObject(C& items) {
+  return DisruptiveListObject(items);
+}
 template <class C>
-C& DisruptiveList(C& items) { return DisruptiveListObject(items); }
+C& DisruptiveList(C& items) {
+  return DisruptiveListObject(items);
+}
 template <class C>
-C& DisruptiveListSelf(C& items) { return DisruptiveListObject(items); }
+C& DisruptiveListSelf(C& items) {
+  return DisruptiveListObject(items);
+}
 }  // namespace Helper
 
 }  // namespace plv

@@ -31,7 +31,8 @@ struct EntryReader {
     eng::Log::Error(Where() + ": '" + key + "' is " + e[key].dump() + "; it uses " + fallback);
   }
   bool IsInt(const char* key) const {
-    return e[key].is_number_integer() && e[key].get<long long>() >= INT32_MIN && e[key].get<long long>() <= INT32_MAX;
+    return e[key].is_number_integer() && e[key].get<long long>() >= INT32_MIN &&
+           e[key].get<long long>() <= INT32_MAX;
   }
   // A key that must be there and an integer.
   bool Required(const char* key, int& out) const {
@@ -84,7 +85,8 @@ std::shared_ptr<LevelDatabase> LevelDatabase::Parse(const std::string& name, con
   for (size_t i = 0; i < list->size(); ++i) {
     const auto& e = (*list)[i];
     if (!e.is_object()) {
-      eng::Log::Error("LevelDatabase: " + name + " entry " + std::to_string(i) + " is not an object; it is skipped");
+      eng::Log::Error("LevelDatabase: " + name + " entry " + std::to_string(i) +
+                      " is not an object; it is skipped");
       continue;
     }
     EntryReader r{name, i, e};
@@ -106,15 +108,17 @@ std::shared_ptr<LevelDatabase> LevelDatabase::Parse(const std::string& name, con
   // The shown number keys the player's stored progress, so it is kept as written; the list is
   // put in shown order, and a second entry with a shown number already taken is dropped (it
   // would share the first one's progress).
-  bool ordered = std::is_sorted(v.begin(), v.end(), [](const LevelData& a, const LevelData& b) { return a.showId < b.showId; });
+  bool ordered = std::is_sorted(v.begin(), v.end(),
+                                [](const LevelData& a, const LevelData& b) { return a.showId < b.showId; });
   if (!ordered) {
-    std::stable_sort(v.begin(), v.end(), [](const LevelData& a, const LevelData& b) { return a.showId < b.showId; });
+    std::stable_sort(v.begin(), v.end(),
+                     [](const LevelData& a, const LevelData& b) { return a.showId < b.showId; });
     eng::Log::Warning("LevelDatabase: " + name + " is not in shown order; sorted");
   }
   for (size_t k = 1; k < v.size();) {
     if (v[k].showId == v[k - 1].showId) {
-      eng::Log::Error("LevelDatabase: " + name + " has a second level (id " + std::to_string(v[k].id) + ") with showId " +
-                      std::to_string(v[k].showId) + "; it is skipped");
+      eng::Log::Error("LevelDatabase: " + name + " has a second level (id " + std::to_string(v[k].id) +
+                      ") with showId " + std::to_string(v[k].showId) + "; it is skipped");
       v.erase(v.begin() + static_cast<std::ptrdiff_t>(k));
     } else {
       ++k;

@@ -12,13 +12,13 @@
 namespace plv {
 
 struct LevelData {
-  int id = 0;                // keys the level asset, analytics and the once-only flags
-  int showId = 0;            // the shown number; keys the level status
-  std::string demoImage;     // resource path of the finished picture
+  int id = 0;             // keys the level asset, analytics and the once-only flags
+  int showId = 0;         // the shown number; keys the level status
+  std::string demoImage;  // resource path of the finished picture
   int totalSticker = 0;
-  std::string name;          // localisation key of the level's name
+  std::string name;  // localisation key of the level's name
   int backgroundId = 1;
-  int playTime = 180;        // seconds
+  int playTime = 180;  // seconds
   // The finished picture, loaded on first use (nullptr when it cannot be read).
   eng::SpritePtr DemoSprite() const;
   bool operator==(const LevelData& o) const {

@@ -70,7 +70,8 @@ void LoadingPanel::SetCanvasActive(bool on) {
 
 void LoadingPanel::GotoScene(const std::string& scene, std::function<void()> action) {
   if (changing) {
-    eng::Log::Info("LoadingPanel: a scene change is already running; the change to \"" + scene + "\" is ignored");
+    eng::Log::Info("LoadingPanel: a scene change is already running; the change to \"" + scene +
+                   "\" is ignored");
     return;
   }
   isLoad = false;
@@ -79,7 +80,8 @@ void LoadingPanel::GotoScene(const std::string& scene, std::function<void()> act
 
 void LoadingPanel::FadeOutScene(const std::string& scene, std::function<void()> action) {
   if (changing) {
-    eng::Log::Info("LoadingPanel: a scene change is already running; the change to \"" + scene + "\" is ignored");
+    eng::Log::Info("LoadingPanel: a scene change is already running; the change to \"" + scene +
+                   "\" is ignored");
     return;
   }
   changing = true;
@@ -151,7 +153,9 @@ eng::Routine LoadingPanel::ChangeSequence(std::string scene, std::function<void(
   changing = false;
 }
 
-void LoadingPanel::ActiveScene(std::function<void()> action) { StartRoutine(HandOff(std::move(action), generation)); }
+void LoadingPanel::ActiveScene(std::function<void()> action) {
+  StartRoutine(HandOff(std::move(action), generation));
+}
 
 eng::Routine LoadingPanel::HandOff(std::function<void()> action, int gen) {
   if (!isLoad) {

@@ -1,10 +1,11 @@
 #include "core/localize_service.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -23,9 +24,9 @@ const char* kEnglish = "English";
 }  // namespace
 
 const std::vector<std::string>& LocalizeService::SupportedLanguage() {
-  static const std::vector<std::string> list = {"English", "Arabic",   "Chinese", "French",  "German",    "Indonesian",
-                                                "Italian", "Japanese", "Korean",  "Portuguese", "Russian", "Spanish",
-                                                "Thai",    "Turkish",  "Vietnamese", "Unknown"};
+  static const std::vector<std::string> list = {
+      "English", "Arabic",     "Chinese", "French",  "German", "Indonesian", "Italian",    "Japanese",
+      "Korean",  "Portuguese", "Russian", "Spanish", "Thai",   "Turkish",    "Vietnamese", "Unknown"};
   return list;
 }
 
@@ -35,7 +36,8 @@ bool LocalizeService::IsSupported(const std::string& language) {
 }
 
 std::string LocalizeService::ResourcePath(const std::string& language) {
-  return language == kEnglish ? "Localization/Localization.csv" : "Localization/Localization-" + language + ".csv";
+  return language == kEnglish ? "Localization/Localization.csv"
+                              : "Localization/Localization-" + language + ".csv";
 }
 
 std::string LocalizeService::StoredLanguage() {
@@ -84,7 +86,8 @@ std::optional<std::string> LocalizeService::LoadFunction(const std::string& mode
   auto text = eng::Resources::LoadText(ResourcePath(language));
   if (!text && fromStore && language != kEnglish) {
     // The stored language's file is gone: show English rather than bare keys.
-    eng::Log::Warning("LocalizeService: the file of the stored language " + language + " is missing; English is used");
+    eng::Log::Warning("LocalizeService: the file of the stored language " + language +
+                      " is missing; English is used");
     eng::Store::Get().SetString(kLanguageKey, kEnglish);
     text = eng::Resources::LoadText(ResourcePath(kEnglish));
   }
@@ -119,10 +122,10 @@ void LocalizeService::Init() {
 
 std::string LocalizeService::CultureOf(const std::string& language) {
   static const std::pair<const char*, const char*> map[] = {
-      {"English", "en"},    {"Arabic", "ar"},  {"Chinese", "zh"},  {"French", "fr"},   {"German", "de"},
-      {"Indonesian", "id"}, {"Italian", "it"}, {"Japanese", "ja"}, {"Korean", "ko"},   {"Portuguese", "pt"},
-      {"Russian", "ru"},    {"Spanish", "es"}, {"Thai", "th"},     {"Turkish", "tr"},  {"Vietnamese", "vi"},
-      {"Unknown", "hi"}};
+      {"English", "en"}, {"Arabic", "ar"},     {"Chinese", "zh"},    {"French", "fr"},
+      {"German", "de"},  {"Indonesian", "id"}, {"Italian", "it"},    {"Japanese", "ja"},
+      {"Korean", "ko"},  {"Portuguese", "pt"}, {"Russian", "ru"},    {"Spanish", "es"},
+      {"Thai", "th"},    {"Turkish", "tr"},    {"Vietnamese", "vi"}, {"Unknown", "hi"}};
   for (auto& [name, code] : map)
     if (language == name) return code;
   return "en";

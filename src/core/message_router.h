@@ -23,9 +23,13 @@ class MessageRouter {
     return token;
   }
   template <class T>
-  void RemoveHandler(Token token) { RemoveHandler(std::type_index(typeid(T)), token); }
+  void RemoveHandler(Token token) {
+    RemoveHandler(std::type_index(typeid(T)), token);
+  }
   template <class T>
-  void Raise(const T& message) { Raise(std::type_index(typeid(T)), std::any(message)); }
+  void Raise(const T& message) {
+    Raise(std::type_index(typeid(T)), std::any(message));
+  }
   void Raise(std::type_index type, const std::any& message);
   void RemoveHandler(std::type_index type, Token token);
   void Reset() { handlers.clear(); }
@@ -88,15 +92,21 @@ namespace GameUtils {
 // The router registered at start-up (made and registered on first use when missing).
 MessageRouter& Router();
 template <class T>
-void RaiseMessage(const T& msg) { Router().Raise(msg); }
+void RaiseMessage(const T& msg) {
+  Router().Raise(msg);
+}
 template <class T>
 MessageRouter::Token AddHandler(std::function<void(const T&)> handler) {
   return Router().AddHandler<T>(std::move(handler));
 }
 template <class T>
-void RemoveHandler(MessageRouter::Token token) { Router().RemoveHandler<T>(token); }
+void RemoveHandler(MessageRouter::Token token) {
+  Router().RemoveHandler<T>(token);
+}
 template <class T>
-Observable<T> AsObservable() { return {}; }
+Observable<T> AsObservable() {
+  return {};
+}
 }  // namespace GameUtils
 
 template <class T>

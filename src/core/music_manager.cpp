@@ -25,7 +25,8 @@ bool MusicManager::HapticsActive() { return s_hapticsActive; }
 void MusicManager::Haptic(HapticType type) {
   if (!s_hapticsActive) return;
   // The platform has no "soft impact"; its light pulse is the closest feel.
-  eng::Haptics::Vibrate(type == HapticType::Warning ? eng::Haptics::Pattern::Warning : eng::Haptics::Pattern::Light);
+  eng::Haptics::Vibrate(type == HapticType::Warning ? eng::Haptics::Pattern::Warning
+                                                    : eng::Haptics::Pattern::Light);
 }
 
 eng::AudioClipPtr LoadClipOrWarn(const std::string& path) {

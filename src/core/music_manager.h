@@ -51,9 +51,9 @@ class MusicManager : public eng::Component {
   float delayTime = 0.5f;
   float effectPitch = 1.0f;  // last pitch RandomizeSfx chose and set on the effect channel
 
-  eng::AudioClipPtr winMusic, HomeSceneBGMusic, LoadingSceneBGMusic, GameplayBGMusic, clickSound, wrongAudioClip,
-      stageCompleteAudioClip, changeSceneAudioClip, gameOverAudioClip, timeOutAudioClip, levelLockAudioClip,
-      stickerEffectAudioClip1, stickerEffectAudioClip2, winFireworkAudioClip;
+  eng::AudioClipPtr winMusic, HomeSceneBGMusic, LoadingSceneBGMusic, GameplayBGMusic, clickSound,
+      wrongAudioClip, stageCompleteAudioClip, changeSceneAudioClip, gameOverAudioClip, timeOutAudioClip,
+      levelLockAudioClip, stickerEffectAudioClip1, stickerEffectAudioClip2, winFireworkAudioClip;
 
   void Init();
 

@@ -29,7 +29,9 @@ int64_t TimeManager::CaculateTime(DateTime oldTime, DateTime newTime) {
   return seconds < 0 ? -seconds : seconds;
 }
 
-bool TimeManager::IsPassTheDay(DateTime oldTime, DateTime currentTime) { return currentTime.Date() > oldTime.Date(); }
+bool TimeManager::IsPassTheDay(DateTime oldTime, DateTime currentTime) {
+  return currentTime.Date() > oldTime.Date();
+}
 
 DateTime TimeManager::ParseTimeStartWeek(DateTime time) {
   DayOfWeek day = time.DayOfWeekValue();
@@ -50,7 +52,9 @@ double TimeManager::CaculateDetalTime(DateTime oldTime, DateTime newTime) {
   return (newTime - oldTime).TotalMilliseconds();
 }
 
-int64_t TimeManager::CaculatePing(DateTime oldTime, DateTime newTime) { return (newTime - oldTime).Milliseconds(); }
+int64_t TimeManager::CaculatePing(DateTime oldTime, DateTime newTime) {
+  return (newTime - oldTime).Milliseconds();
+}
 
 DateTime TimeManager::EndOfDay(DateTime param) { return param.Date().AddDays(1).AddMilliseconds(-1); }
 
@@ -117,7 +121,8 @@ std::string TimeManager::ShowMinutesTime(int64_t t) {
   return "00:" + N(t);
 }
 
-void TimeManager::ShowTimeTextOptimal(double& remainingTime, double& timer, std::string& textShow, double frameTime) {
+void TimeManager::ShowTimeTextOptimal(double& remainingTime, double& timer, std::string& textShow,
+                                      double frameTime) {
   remainingTime -= frameTime;
   timer += frameTime;
   double interval = remainingTime > 86400 ? 3600 : 1;

@@ -27,7 +27,8 @@ class TimeManager {
   static int GetWeekNumberOfMonth(DateTime date);
 
   static void ShowTime(eng::Text* remainingTime_Text, int64_t remainingTime);
-  static std::string ShowTimeInText(std::string current, int64_t remainingTime);  // the text ShowTime(text, t) leaves
+  static std::string ShowTimeInText(std::string current,
+                                    int64_t remainingTime);  // the text ShowTime(text, t) leaves
   static std::string ShowTime(int64_t remainingTime);
   static std::string ShowTime2(int64_t remainingTime);
   static std::string ShowTime3(int64_t remainingTime);
@@ -36,7 +37,8 @@ class TimeManager {
   // Once a frame: counts remainingTime down by real frame time and refreshes the text every
   // second (every hour while more than a day is left).
   static void ShowTimeTextOptimal(double& remainingTime, double& timer, eng::Text* textShow);
-  static void ShowTimeTextOptimal(double& remainingTime, double& timer, std::string& textShow, double frameTime);
+  static void ShowTimeTextOptimal(double& remainingTime, double& timer, std::string& textShow,
+                                  double frameTime);
   static std::string ToDateTimeString(int64_t seconds);
 };
 

@@ -98,7 +98,9 @@ void UseProfile::SetLastDayLogin(DateTime v) {
   S().Save();
 }
 
-bool UseProfile::GetLogStartLevel(int id) { return GetFlag(LevelKey(StringHelper::LOG_START_LEVEL, id), false); }
+bool UseProfile::GetLogStartLevel(int id) {
+  return GetFlag(LevelKey(StringHelper::LOG_START_LEVEL, id), false);
+}
 void UseProfile::SetLogStartLevel(int id, bool v) { SetFlag(LevelKey(StringHelper::LOG_START_LEVEL, id), v); }
 bool UseProfile::GetLogEndLevel(int id) { return GetFlag(LevelKey(StringHelper::LOG_END_LEVEL, id), false); }
 void UseProfile::SetLogEndLevel(int id, bool v) { SetFlag(LevelKey(StringHelper::LOG_END_LEVEL, id), v); }

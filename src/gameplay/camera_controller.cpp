@@ -157,7 +157,9 @@ void CameraController::MoveTo(Vec3 targetPos) {
     to.x = to.x < me.minX ? me.minX : (to.x > me.maxX ? me.maxX : to.x);
     to.y = to.y < me.minY ? me.minY : (to.y > me.maxY ? me.maxY : to.y);
     to.z = p.z;
-    eng::Tweens::Move(me.transform(), to, 0.3f)->OnComplete(eng::Bind(&me, [](CameraController& m) { m.SetCanMove(true); }));
+    eng::Tweens::Move(me.transform(), to, 0.3f)->OnComplete(eng::Bind(&me, [](CameraController& m) {
+      m.SetCanMove(true);
+    }));
   });
   float middle = (maxZoom + minZoom) / 2;
   if (c && Size() > middle) {
@@ -178,7 +180,8 @@ void CameraController::MoveToWin() {
   // A hint move still running would otherwise free the input in the middle of the framing.
   eng::Tweens::Kill(transform());
   if (c) eng::Tweens::Kill(c);
-  eng::Tweens::Move(transform(), {0, -4.2f, -10}, 0.5f)->OnUpdate(eng::Bind(this, &CameraController::SetClampPos));
+  eng::Tweens::Move(transform(), {0, -4.2f, -10}, 0.5f)
+      ->OnUpdate(eng::Bind(this, &CameraController::SetClampPos));
   if (c) eng::Tweens::OrthoSize(c, maxZoom, 0.5f);
 }
 

@@ -264,7 +264,8 @@ void GetTypeLevel::Deserialize(const eng::Json& f, eng::TemplateReader& reader) 
   // list of the wrong shape is logged, as any wrong field is, and left as it was.
   auto wrong = [&reader](const std::string& field, const char* expected) {
     if (!reader.quiet)
-      eng::Log::Error(reader.file + ": " + reader.objectPath + ": field \"" + field + "\" should be " + expected);
+      eng::Log::Error(reader.file + ": " + reader.objectPath + ": field \"" + field + "\" should be " +
+                      expected);
   };
   if (f.contains("lsScanLevels") && !f["lsScanLevels"].is_null()) {
     const eng::Json& rows = f["lsScanLevels"];

@@ -182,10 +182,7 @@ void GamePlayController::Refuse(const std::string& key, const std::string& reaso
 void GamePlayController::StartCountDown() {
   // Never two ticks a second: the running repeat is cancelled first.
   CancelInvoke(kCountDown);
-  InvokeRepeating(
-      kCountDown,
-      eng::Bind(this, &GamePlayController::CountDownTimeRemain),
-      1.0f, 1.0f);
+  InvokeRepeating(kCountDown, eng::Bind(this, &GamePlayController::CountDownTimeRemain), 1.0f, 1.0f);
 }
 
 void GamePlayController::StartGame() {
@@ -356,7 +353,8 @@ std::vector<eng::Rect> OpenTargetsOnScreen() {
     eng::SpriteRenderer* shadow = target ? target->shadow.get() : nullptr;
     if (!shadow || target->IsDone() || !shadow->gameObject()->activeInHierarchy()) continue;
     eng::Rect b = shadow->bounds();
-    eng::Vec2 lo = cam->WorldToScreenPoint({b.x, b.y, 0}), hi = cam->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
+    eng::Vec2 lo = cam->WorldToScreenPoint({b.x, b.y, 0}),
+              hi = cam->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
     rects.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
   }
   return rects;

@@ -240,7 +240,8 @@ HScrollController::Scroll HScrollController::ScrollCase(float x, float W, float 
   return Scroll::ToEnd;
 }
 
-float HScrollController::ScrollTarget(Scroll scrollCase, float x, float W, float left, float spacing, int cell) {
+float HScrollController::ScrollTarget(Scroll scrollCase, float x, float W, float left, float spacing,
+                                      int cell) {
   switch (scrollCase) {
     case Scroll::ToStart: return 0;
     case Scroll::ToPiece: return std::trunc(spacing) + left - x + cell * 0.5f;
@@ -282,9 +283,11 @@ void HScrollController::MoveContentScr(int param, std::function<void()> callback
     }
   }
   eng::Tweens::Kill(content);
-  eng::Tweens::AnchorPosX(content, target, c == Scroll::ToStart ? 0.5f : 1.0f)->SetDelay(0.35f)->OnComplete([callback] {
-    if (callback) callback();
-  });
+  eng::Tweens::AnchorPosX(content, target, c == Scroll::ToStart ? 0.5f : 1.0f)
+      ->SetDelay(0.35f)
+      ->OnComplete([callback] {
+        if (callback) callback();
+      });
 }
 
 void HScrollController::CompleteOnePiece() {

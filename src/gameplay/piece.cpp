@@ -238,13 +238,15 @@ void Piece::ReturnPieceToScroll() {
   }
   if (auto* img = pieceImg.get()) {
     eng::Tweens::Kill(img->transform());
-    eng::Tweens::SizeDelta(img->rectTransform(), startSize, 0.3f)->OnUpdate(eng::Bind(this, &Piece::ApplyOutlineFit));
+    eng::Tweens::SizeDelta(img->rectTransform(), startSize, 0.3f)
+        ->OnUpdate(eng::Bind(this, &Piece::ApplyOutlineFit));
   }
-  HScrollController::ReturnScroll(firstIndex, eng::Bind(this, [](Piece& p) {
-    eng::Tweens::LocalMove(p.transform(), {p.firstPos.x, p.firstPos.y, 0}, 0.5f);
-    if (auto* s = p.controller.get()) s->canDrag = true;
-    SetBlockRaycast(false);
-  }));
+  HScrollController::ReturnScroll(
+      firstIndex, eng::Bind(this, [](Piece& p) {
+        eng::Tweens::LocalMove(p.transform(), {p.firstPos.x, p.firstPos.y, 0}, 0.5f);
+        if (auto* s = p.controller.get()) s->canDrag = true;
+        SetBlockRaycast(false);
+      }));
 }
 
 }  // namespace plv

@@ -66,7 +66,8 @@ void StickEffect::SetupEffect(ObjectTarget* slot) {
   transform()->SetLocalScale(CalcScale(sticker));
   eng::Vec3 p = sticker->transform()->position();
   transform()->SetPosition({p.x, p.y, p.z - 0.001f});
-  auto material = bothSideMaterial ? std::make_shared<eng::Material>(*bothSideMaterial) : std::make_shared<eng::Material>();
+  auto material = bothSideMaterial ? std::make_shared<eng::Material>(*bothSideMaterial)
+                                   : std::make_shared<eng::Material>();
   if (sticker->sprite) material->mainTexture = sticker->sprite->texture;
   if (eng::MeshRenderer* r = renderer.get()) r->material = material;
   // Wide pictures bend sideways, tall ones up or down, square ones any way.

@@ -112,7 +112,8 @@ void UIGameController::Awake() {
   bind(nextOnWinButton, &UIGameController::OnNextOnWinButtonClicked);
   bind(closePreviewLevelButton, &UIGameController::OnClosePreviewLevelButtonClicked);
   bind(completePieceButton, &UIGameController::OnCompletePieceButtonClicked);
-  hintListener = MakeListener(eng::Bind(this, [](UIGameController& me, const std::any&) { me.SetHintItemCountText(); }));
+  hintListener =
+      MakeListener(eng::Bind(this, [](UIGameController& me, const std::any&) { me.SetHintItemCountText(); }));
   EventDispatcher::Instance()->RegisterListener(EventID::HINT_ITEM_CHANGED, hintListener);
   if (auto* h = handTransform.get()) h->gameObject()->SetActive(false);
   if (auto* b = nextOnWinButton.get()) b->gameObject()->SetActive(false);
@@ -145,21 +146,23 @@ void UIGameController::Init(std::function<void()> done) {
     if (done) done();
     return;
   }
-  if (auto* t = levelText.get()) t->SetText(eng::Localization::Get("s_level") + " " + std::to_string(ShowId()));
+  if (auto* t = levelText.get())
+    t->SetText(eng::Localization::Get("s_level") + " " + std::to_string(ShowId()));
   if (auto* strip = scrollController.get()) strip->Init();
   SetHintItemCountText();
   SetActiveCompletePieceButton();
   std::string key = BackgroundKey(data ? data->backgroundId : 1);
-  eng::AssetStore::LoadAsync(key, eng::Bind(this, [key, done](UIGameController& me, const eng::AssetResult& result) {
-    if (result.ok && result.sprite) {
-      if (auto* img = me.backgroundImage.get()) img->sprite = result.sprite;
-      me.backgroundLoaded = true;
-      me.FitBackground();
-    } else {
-      eng::Log::Error("Failed to load sprite: " + key + "\nError: " + result.error);
-    }
-    if (done) done();
-  }));
+  eng::AssetStore::LoadAsync(
+      key, eng::Bind(this, [key, done](UIGameController& me, const eng::AssetResult& result) {
+        if (result.ok && result.sprite) {
+          if (auto* img = me.backgroundImage.get()) img->sprite = result.sprite;
+          me.backgroundLoaded = true;
+          me.FitBackground();
+        } else {
+          eng::Log::Error("Failed to load sprite: " + key + "\nError: " + result.error);
+        }
+        if (done) done();
+      }));
 }
 
 void UIGameController::FitBackground() {
@@ -324,7 +327,7 @@ void UIGameController::SetActiveCompletePieceButton() {
 }
 
 UIGameController::HintChoice UIGameController::HintDecision(bool showingHint, bool playing, bool stripEmpty,
-                                                           bool free, int hintItems) {
+                                                            bool free, int hintItems) {
   if (showingHint || !playing || stripEmpty) return HintChoice::Nothing;
   if (free) return HintChoice::FreeHint;
   if (hintItems <= 0) return HintChoice::MoreHintsPopUp;
@@ -468,8 +471,10 @@ void UIGameController::ClearBand(float& bottom, float& top) const {
     if (r.w <= 0 || r.h <= 0) continue;
     // Plates along the top edge, and what lies across the middle of the bottom edge (the strip,
     // its counter); the round side buttons leave the picture beside them open.
-    if (rt->anchorMin.y >= 1 && rt->anchorMax.y >= 1) high = std::min(high, r.y);
-    else if (rt->anchorMax.y <= 0 && r.x <= middle && r.xMax() >= middle) low = std::max(low, r.yMax());
+    if (rt->anchorMin.y >= 1 && rt->anchorMax.y >= 1)
+      high = std::min(high, r.y);
+    else if (rt->anchorMax.y <= 0 && r.x <= middle && r.xMax() >= middle)
+      low = std::max(low, r.yMax());
   }
   if (high <= low) return;
   bottom = low / height;
@@ -513,13 +518,15 @@ void UIGameController::OnNextOnWinButtonClicked() {
   if (!b) return;
   eng::Transform* t = b->transform();
   eng::Tweens::Kill(t);
-  eng::Tweens::Scale(t, 0, 0.3f)->SetEase(eng::Ease::InBack)->OnComplete(eng::Bind(this, [](UIGameController& me) {
-    if (auto* button = me.nextOnWinButton.get()) button->gameObject()->SetActive(false);
-    if (auto* cam = GameCamera()) cam->SetCanMove(false);
-    if (me.nextTapped) return;
-    me.nextTapped = true;
-    PopupsBridge::Get().OpenWin();
-  }));
+  eng::Tweens::Scale(t, 0, 0.3f)
+      ->SetEase(eng::Ease::InBack)
+      ->OnComplete(eng::Bind(this, [](UIGameController& me) {
+        if (auto* button = me.nextOnWinButton.get()) button->gameObject()->SetActive(false);
+        if (auto* cam = GameCamera()) cam->SetCanMove(false);
+        if (me.nextTapped) return;
+        me.nextTapped = true;
+        PopupsBridge::Get().OpenWin();
+      }));
 }
 
 void UIGameController::ShowClosePreviewLevelButton() {
@@ -578,8 +585,7 @@ void PraiseWord::Play() {
   auto seq = eng::Tweens::Sequence();
   seq->Append(eng::Tweens::Scale(t, 1, 0.35f)->SetEase(eng::Ease::OutBack));
   Vec3 p = t->position();
-  seq->Append(
-      eng::Tweens::Move(t, {p.x, p.y + kRise, p.z}, 0.7f)->SetEase(eng::Ease::OutSine));
+  seq->Append(eng::Tweens::Move(t, {p.x, p.y + kRise, p.z}, 0.7f)->SetEase(eng::Ease::OutSine));
   eng::Text* txt = text ? text.get() : GetComponentInChildren<eng::Text>();
   if (txt) seq->Join(eng::Tweens::Fade(txt, 0, 0.7f)->SetEase(eng::Ease::InQuad));
   seq->AppendCallback(eng::Bind(this, [](PraiseWord& me) { eng::Destroy(me.gameObject()); }));

@@ -35,12 +35,13 @@ void WrongImage::OnEnable() {
   eng::Tweens::Scale(t, 1, 0.3f)->SetEase(eng::Ease::OutBack);
   eng::Tweens::DelayedCall(
       0.5f,
-      eng::Bind(this, [](WrongImage& w) {
-        eng::Tweens::Kill(w.transform());
-        eng::Tweens::Scale(w.transform(), 0, 0.3f)->SetEase(eng::Ease::InBack)->OnComplete(eng::Bind(&w, [](WrongImage& me) {
-          eng::Destroy(me.gameObject());
-        }));
-      }),
+      eng::Bind(this,
+                [](WrongImage& w) {
+                  eng::Tweens::Kill(w.transform());
+                  eng::Tweens::Scale(w.transform(), 0, 0.3f)
+                      ->SetEase(eng::Ease::InBack)
+                      ->OnComplete(eng::Bind(&w, [](WrongImage& me) { eng::Destroy(me.gameObject()); }));
+                }),
       true)
       ->SetTarget(this);
 }

@@ -29,7 +29,7 @@ TemplatePtr LoadTemplate(const std::string& path);
 std::shared_ptr<Sprite> LoadSprite(const std::string& path);
 std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);
 std::optional<std::string> LoadText(const std::string& path);  // whole file, bytes as they are
-void ClearCache();  // tests
+void ClearCache();                                             // tests
 // Other caches of loaded assets (pictures, sounds) register here to be cleared with ClearCache.
 void AddCacheClearer(std::function<void()> clear);
 }  // namespace Resources
@@ -39,8 +39,8 @@ void AddCacheClearer(std::function<void()> clear);
 struct AssetResult {
   bool ok = false;
   std::string error;
-  TemplatePtr templ;                // templates (".prefab", ".json" objects)
-  std::shared_ptr<Sprite> sprite;   // pictures (".png")
+  TemplatePtr templ;               // templates (".prefab", ".json" objects)
+  std::shared_ptr<Sprite> sprite;  // pictures (".png")
 };
 
 namespace AssetStore {

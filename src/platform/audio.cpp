@@ -294,7 +294,8 @@ class MixerAudioDevice : public AudioDevice {
         tail[i] = SDL_AUDIO_BITSIZE(format) == 8 || (i % 2 == 1) == !SDL_AUDIO_ISBIGENDIAN(format) ? 0x80 : 0;
     if (stream && frame > 0 &&
         SDL_AudioStreamPut(stream, backend->chunk->abuf, static_cast<int>(backend->chunk->alen)) == 0 &&
-        SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+        SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
       const Uint32 sourceFrames = backend->chunk->alen / static_cast<Uint32>(frame);  // whole frames
       const double frames = static_cast<double>(sourceFrames) * frequency / sourceRate;
       size = std::min(SDL_AudioStreamAvailable(stream), static_cast<int>(std::lround(frames)) * frame);
@@ -305,7 +306,9 @@ class MixerAudioDevice : public AudioDevice {
     if (!bytes || size <= 0) {
       SDL_free(bytes);
       static bool told = false;
-      if (!told) Log::Warning("audio: cannot change the pitch of " + path + " (" + SDL_GetError() + "); it plays as it is");
+      if (!told)
+        Log::Warning("audio: cannot change the pitch of " + path + " (" + SDL_GetError() +
+                     "); it plays as it is");
       told = true;
       return backend->chunk;
     }
@@ -326,7 +329,7 @@ class MixerAudioDevice : public AudioDevice {
   bool opened = false;
   std::set<MixerClip*> clips;
   std::vector<int> generations;
-  std::vector<float> lengths;  // seconds of what each channel last started
+  std::vector<float> lengths;      // seconds of what each channel last started
   std::vector<Voice> pausedByAll;  // what PauseAll(true) paused, to resume just those
   int channelCount = 0;
   int frequency = 44100;

@@ -14,7 +14,7 @@ using Json = nlohmann::json;  // as in template.h; object.h only forward-declare
 class AudioClip {
  public:
   std::string path;
-  float length = 0;            // seconds
+  float length = 0;               // seconds
   void* backendHandle = nullptr;  // the device's decoded chunk
   ~AudioClip();
 };
@@ -23,7 +23,7 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  using Voice = int;  // 0: none
+  using Voice = int;                           // 0: none
   virtual bool LoadClip(AudioClip& clip) = 0;  // decodes the file at clip.path
   virtual void FreeClip(AudioClip& clip) = 0;
   // Plays the clip at a pitch: 2 an octave up in half the time, 0.5 an octave down in twice
@@ -134,7 +134,10 @@ class AudioSource : public Component {
   float vol = 1;
   bool muted = false;
   int mainVoice = 0;
-  struct OneShot { int voice; float scale; };
+  struct OneShot {
+    int voice;
+    float scale;
+  };
   std::vector<OneShot> oneShots;
 };
 

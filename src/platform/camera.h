@@ -17,7 +17,7 @@ class Camera : public Component {
   static Camera* main();
 
   float aspect() const;
-  Vec2 ViewSize() const;  // world units
+  Vec2 ViewSize() const;                             // world units
   Vec3 ScreenToWorldPoint(Vec2 screenPixels) const;  // z = 0
   Vec2 WorldToScreenPoint(Vec3 world) const;
   Vec2 WorldToViewportPoint(Vec3 world) const;

@@ -82,7 +82,7 @@ void RunHooks(Phase phase) {
         std::find_if(s.hooks.begin(), s.hooks.end(), [token](const Hook& h) { return h.token == token; });
     if (it == s.hooks.end()) continue;
     if (Held() && !RunsWhileHeld(*it)) continue;  // an earlier hook may have held the game
-    auto call = it->call;  // the hook may remove itself
+    auto call = it->call;                         // the hook may remove itself
     try {
       if (call) call();
     } catch (const std::exception& e) {
@@ -187,7 +187,8 @@ void Step(double realSeconds) {
   // A window that comes back may have lost its picture: draw it anew then.
   if (!visible) RequestRedraw();
   // A frame equal to the one on screen is neither rasterised nor presented.
-  const bool drew = s.renderer && s.renderingEnabled && visible && RenderSystem::RenderFrameIfChanged(*s.renderer);
+  const bool drew =
+      s.renderer && s.renderingEnabled && visible && RenderSystem::RenderFrameIfChanged(*s.renderer);
   s.drew = drew;
   RunHooks(Phase::AfterRender);  // screenshots read the frame here, before it is shown
   if (drew && s.windowOpen) s.renderer->Present();

@@ -12,12 +12,12 @@
 
 namespace eng {
 
-class Renderer;      // render.h
-class AudioDevice;   // audio.h
+class Renderer;     // render.h
+class AudioDevice;  // audio.h
 
 struct EngineOptions {
   bool headless = false;
-  int width = 540;    // window size in screen points
+  int width = 540;  // window size in screen points
   int height = 960;
   std::string title = "Plivane";
   std::string assetsRoot;  // empty: the build's source assets
@@ -59,8 +59,8 @@ void SetAudio(std::unique_ptr<AudioDevice> audio);
 // Screen size in pixels (the drawable) and the safe area within it (y up).
 Vec2 ScreenSize();
 Rect SafeArea();
-void SetSafeArea(Rect area);   // headless and tests
-void SetScreenSize(Vec2 size); // headless and tests
+void SetSafeArea(Rect area);    // headless and tests
+void SetScreenSize(Vec2 size);  // headless and tests
 
 // Called when the app goes to the background or comes back (window focus on a desktop).
 // Like hooks, listeners stay across Shutdown and Init: subsystems add them once per process.

@@ -60,7 +60,8 @@ void FrameList::SetClip(const Rect* clip) {
   commands.push_back(c);
 }
 
-void FrameList::DrawGeometry(Texture* texture, const Vertex* v, int vertexCount, const int* idx, int indexCount) {
+void FrameList::DrawGeometry(Texture* texture, const Vertex* v, int vertexCount, const int* idx,
+                             int indexCount) {
   if (!v || vertexCount <= 0) return;
   // Whole triangles only, and indices the back end would take: it refuses a call with one out
   // of range, so such a call draws nothing here either.
@@ -89,8 +90,10 @@ void FrameList::DrawGeometry(Texture* texture, const Vertex* v, int vertexCount,
 }
 
 bool FrameList::SameAs(const FrameList& o) const {
-  return size == o.size && commands == o.commands && indices == o.indices && vertices.size() == o.vertices.size() &&
-         (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
+  return size == o.size && commands == o.commands && indices == o.indices &&
+         vertices.size() == o.vertices.size() &&
+         (vertices.empty() ||
+          std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
 }
 
 bool FrameList::Invisible(const Command& c) const {
@@ -138,7 +141,9 @@ bool FrameList::CoversScreen(const Command& c) const {
   const double whole = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
   for (int t = 0; t < 2; ++t) {
     Vec2 a = v[idx[t * 3]].position, b = v[idx[t * 3 + 1]].position, d = v[idx[t * 3 + 2]].position;
-    double area = std::fabs(static_cast<double>(b.x - a.x) * (d.y - a.y) - static_cast<double>(b.y - a.y) * (d.x - a.x)) / 2;
+    double area = std::fabs(static_cast<double>(b.x - a.x) * (d.y - a.y) -
+                            static_cast<double>(b.y - a.y) * (d.x - a.x)) /
+                  2;
     if (std::fabs(area - whole / 2) > whole * 1e-6) return false;
   }
   // The second triangle must be the other half: it holds the corner the first one lacks.
@@ -182,9 +187,11 @@ int FrameList::DrawOnto(Renderer& target) {
     }
     // Nothing of it would land on the screen (or inside the clip).
     Rect bounds = Bounds(c);
-    if (Invisible(c) || !Overlap(bounds, {0, 0, size.x, size.y}) || (clip.w > 0 && !Overlap(bounds, clip))) continue;
+    if (Invisible(c) || !Overlap(bounds, {0, 0, size.x, size.y}) || (clip.w > 0 && !Overlap(bounds, clip)))
+      continue;
     bool joined = false;
-    for (int k = static_cast<int>(batches.size()) - 1, seen = 0; k >= 0 && seen < kBatchLookBack; --k, ++seen) {
+    for (int k = static_cast<int>(batches.size()) - 1, seen = 0; k >= 0 && seen < kBatchLookBack;
+         --k, ++seen) {
       Batch& b = batches[static_cast<size_t>(k)];
       if (b.texture == c.texture && b.clip == clip) {
         b.commands.push_back(static_cast<int>(i));
@@ -213,10 +220,11 @@ int FrameList::DrawOnto(Renderer& target) {
       int base = static_cast<int>(outVertices.size());
       outVertices.insert(outVertices.end(), vertices.begin() + c.firstVertex,
                          vertices.begin() + c.firstVertex + c.vertexCount);
-      for (int k = 0; k < c.indexCount; ++k) outIndices.push_back(base + indices[static_cast<size_t>(c.firstIndex + k)]);
+      for (int k = 0; k < c.indexCount; ++k)
+        outIndices.push_back(base + indices[static_cast<size_t>(c.firstIndex + k)]);
     }
-    target.DrawGeometry(b.texture, outVertices.data(), static_cast<int>(outVertices.size()), outIndices.data(),
-                        static_cast<int>(outIndices.size()));
+    target.DrawGeometry(b.texture, outVertices.data(), static_cast<int>(outVertices.size()),
+                        outIndices.data(), static_cast<int>(outIndices.size()));
     ++calls;
   }
   if (current.w > 0) target.SetClip(nullptr);

@@ -32,8 +32,8 @@ class FrameList final : public Renderer {
   enum class Op : uint8_t { Clear, Clip, Geometry };
   struct Command {
     Op op = Op::Geometry;
-    eng::Color color;   // Clear
-    Rect clip;          // Clip (empty: none)
+    eng::Color color;            // Clear
+    Rect clip;                   // Clip (empty: none)
     Texture* texture = nullptr;  // Geometry; only drawn through while the frame is being drawn
     uint64_t textureSerial = 0;  // what the frames are compared by: a freed address may be reused
     uint32_t textureRevision = 0;

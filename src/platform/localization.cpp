@@ -213,8 +213,9 @@ bool LoadCsv(const std::string& bytes, const std::string& source) {
   } report{reader, source};
   std::vector<std::string> header;
   if (reader.Next(header) != CsvReader::Result::Record || header.size() < 2) {
-    Log::Warning("Localization: a language file without a valid header (a title and at least one language) was "
-                 "not loaded");
+    Log::Warning(
+        "Localization: a language file without a valid header (a title and at least one language) was "
+        "not loaded");
     return false;
   }
   bool intoEmptyTable = t.rows.empty();
@@ -333,13 +334,14 @@ void LocalizedText::Localize() {
   text->SetText(Transform(Localization::Get(key)));
 }
 
-void LocalizedText::Deserialize(const Json& fields, TemplateReader& reader) { reader.Read(fields, "key", key); }
+void LocalizedText::Deserialize(const Json& fields, TemplateReader& reader) {
+  reader.Read(fields, "key", key);
+}
 
 void LocalizedText::Start() {
   Localize();
   startedOnce = true;
-  if (!token)
-    token = Localization::AddLanguageChangedListener(eng::Bind(this, &LocalizedText::Localize));
+  if (!token) token = Localization::AddLanguageChangedListener(eng::Bind(this, &LocalizedText::Localize));
 }
 
 void LocalizedText::OnEnable() {

@@ -67,7 +67,8 @@ void WarnUnknownShader(const std::string& shader) {
 
 // ---- the shine band ----
 
-constexpr float kShineSlant = 0.45f;  // the band's top is this much further right than its foot, per unit of height
+constexpr float kShineSlant =
+    0.45f;  // the band's top is this much further right than its foot, per unit of height
 
 struct Corner {
   Vec2 position, uv;
@@ -153,11 +154,13 @@ std::shared_ptr<Texture> Silhouette(const std::shared_ptr<Texture>& texture) {
       it->second.revision == texture->revision)
     return it->second.white;
   // Drop entries whose picture has gone, so a long run does not keep their copies.
-  for (auto e = cache.begin(); e != cache.end();) e = e->second.source.expired() ? cache.erase(e) : std::next(e);
+  for (auto e = cache.begin(); e != cache.end();)
+    e = e->second.source.expired() ? cache.erase(e) : std::next(e);
   SDL_Surface* src = texture->surface;
   SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!white) {
-    Log::Error(std::string("material: cannot make a shine mask for ") + texture->path + ": " + SDL_GetError());
+    Log::Error(std::string("material: cannot make a shine mask for ") + texture->path + ": " +
+               SDL_GetError());
     return nullptr;
   }
   if (SDL_LockSurface(src) == 0) {
@@ -228,7 +231,8 @@ int DrawOver(Renderer& renderer, const Material& material, const std::shared_ptr
       int base = static_cast<int>(out.size());
       for (const Corner& c : poly) out.push_back({c.position, {1, 1, 1, peakAt(c.t)}, c.uv});
       for (size_t k = 1; k + 1 < poly.size(); ++k)
-        outIndices.insert(outIndices.end(), {base, base + static_cast<int>(k), base + static_cast<int>(k) + 1});
+        outIndices.insert(outIndices.end(),
+                          {base, base + static_cast<int>(k), base + static_cast<int>(k) + 1});
     }
   }
   if (outIndices.empty()) return 0;

@@ -31,25 +31,26 @@ void EnsureCollector() {
   static bool added = false;
   if (added) return;
   added = true;
-  RenderSystem::AddCollector([](std::vector<RenderSystem::DrawItem>& world, std::vector<RenderSystem::DrawItem>&) {
-    uint64_t sequence = 0;
-    for (const MeshRenderer* r : Enabled()) {
-      if (!r->isActiveAndEnabled()) continue;
-      const auto* group = r->GetComponentInParent<SortingGroup>();
-      RenderSystem::DrawItem item;
-      item.sortingLayer = SortingLayers::IndexOf(group ? group->sortingLayerName : r->sortingLayerName);
-      item.sortingOrder = group ? group->sortingOrder : r->sortingOrder;
-      item.depth = r->transform()->position().z;
-      item.sequence = sequence++;
-      Ref<MeshRenderer> ref(const_cast<MeshRenderer*>(r));
-      item.draw = [ref](Renderer& renderer) {
-        const MeshRenderer* m = ref.get();
-        Camera* camera = Camera::main();
-        if (m && camera) m->DrawMesh(renderer, camera->WorldToScreenMatrix(renderer.OutputSize()));
-      };
-      world.push_back(std::move(item));
-    }
-  });
+  RenderSystem::AddCollector(
+      [](std::vector<RenderSystem::DrawItem>& world, std::vector<RenderSystem::DrawItem>&) {
+        uint64_t sequence = 0;
+        for (const MeshRenderer* r : Enabled()) {
+          if (!r->isActiveAndEnabled()) continue;
+          const auto* group = r->GetComponentInParent<SortingGroup>();
+          RenderSystem::DrawItem item;
+          item.sortingLayer = SortingLayers::IndexOf(group ? group->sortingLayerName : r->sortingLayerName);
+          item.sortingOrder = group ? group->sortingOrder : r->sortingOrder;
+          item.depth = r->transform()->position().z;
+          item.sequence = sequence++;
+          Ref<MeshRenderer> ref(const_cast<MeshRenderer*>(r));
+          item.draw = [ref](Renderer& renderer) {
+            const MeshRenderer* m = ref.get();
+            Camera* camera = Camera::main();
+            if (m && camera) m->DrawMesh(renderer, camera->WorldToScreenMatrix(renderer.OutputSize()));
+          };
+          world.push_back(std::move(item));
+        }
+      });
 }
 
 // Turns about y by `degrees`: x' = x cos + z sin, z' = -x sin + z cos.
@@ -101,7 +102,8 @@ std::shared_ptr<const Mesh> Mesh::Plane(float size, int segments) {
   const int n = segments + 1;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
-      float u = static_cast<float>(i) / static_cast<float>(segments), v = static_cast<float>(j) / static_cast<float>(segments);
+      float u = static_cast<float>(i) / static_cast<float>(segments),
+            v = static_cast<float>(j) / static_cast<float>(segments);
       mesh->vertices.push_back({(u - 0.5f) * size, 0, (v - 0.5f) * size});
       mesh->uv.push_back({u, v});
     }
@@ -117,8 +119,10 @@ std::shared_ptr<const Mesh> Mesh::Plane(float size, int segments) {
 void MeshFilter::Deserialize(const Json& f, TemplateReader& reader) {
   std::string name;
   if (reader.Read(f, "mesh", name)) {
-    if (name == "Plane") sharedMesh = Mesh::Plane();
-    else reader.Fail("unknown mesh \"" + name + "\" (known: \"Plane\")");
+    if (name == "Plane")
+      sharedMesh = Mesh::Plane();
+    else
+      reader.Fail("unknown mesh \"" + name + "\" (known: \"Plane\")");
   }
 }
 
@@ -190,7 +194,9 @@ bool MeshRenderer::DrawMesh(Renderer& renderer, const Transform::Affine& worldTo
   for (size_t i = 0; i < vertices.size(); ++i) {
     // Surfaces turned from the viewer catch less light; past a quarter turn the back shows.
     float shade = 0.65f + 0.35f * std::fabs(std::cos(turns[i]));
-    vertices[i] = {screen[i], {color.r * shade, color.g * shade, color.b * shade, color.a}, {mesh.uv[i].x, 1 - mesh.uv[i].y}};
+    vertices[i] = {screen[i],
+                   {color.r * shade, color.g * shade, color.b * shade, color.a},
+                   {mesh.uv[i].x, 1 - mesh.uv[i].y}};
   }
   for (int index : mesh.triangles)
     if (index < 0 || static_cast<size_t>(index) >= vertices.size()) return false;

@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/math.h"
 #include "platform/routine.h"
@@ -163,8 +162,8 @@ class Component : public Object {
   bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued = false;
   bool finished = false;  // OnDestroy ran (or was never due)
-  int updateSlot = -1;  // index in the object system's list of enabled components
-  int invokeSlot = -1;  // index in the object system's list of components with calls
+  int updateSlot = -1;    // index in the object system's list of enabled components
+  int invokeSlot = -1;    // index in the object system's list of components with calls
   std::vector<std::shared_ptr<detail::RoutineState>> routines;
   std::vector<detail::InvokeCall> invokes;
 };
@@ -260,7 +259,10 @@ class RectTransform : public Transform {
   // The parent's rect, or the screen rect held by a root canvas.
   Rect ParentRect() const;
   // Set by root canvases on their own RectTransform each frame.
-  void SetRootRect(Rect r) { rootRect = r; hasRootRect = true; }
+  void SetRootRect(Rect r) {
+    rootRect = r;
+    hasRootRect = true;
+  }
 
  private:
   Rect rootRect;
@@ -358,13 +360,17 @@ void CollectDescendants(const GameObject* root, std::vector<GameObject*>& out, b
 }  // namespace detail
 
 template <class T>
-T* Component::GetComponent() const { return owner ? owner->GetComponent<T>() : nullptr; }
+T* Component::GetComponent() const {
+  return owner ? owner->GetComponent<T>() : nullptr;
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
   return owner ? owner->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
 template <class T>
-T* Component::GetComponentInParent() const { return owner ? owner->GetComponentInParent<T>() : nullptr; }
+T* Component::GetComponentInParent() const {
+  return owner ? owner->GetComponentInParent<T>() : nullptr;
+}
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {

@@ -27,14 +27,14 @@ class ParticleEmitter : public Component {
   int burstCount = 20;     // particles at play
   Vec2 lifetime{0.6f, 1.2f};
   Vec2 speed{2, 5};
-  Vec2 size{0.1f, 0.3f};     // world units
+  Vec2 size{0.1f, 0.3f};           // world units
   float angle = 90, spread = 360;  // emission direction and cone, degrees
-  float gravity = 0;         // world units / s^2, down
+  float gravity = 0;               // world units / s^2, down
   Vec2 angularVelocity{-180, 180};
   eng::Color startColor = eng::Color::White();
   std::vector<eng::Color> colorOverLife;  // gradient, evenly spaced keys
   std::vector<eng::Color> randomColors;   // per-particle tint pick
-  Vec2 spawnArea;  // half extents of a box to spawn from
+  Vec2 spawnArea;                         // half extents of a box to spawn from
   bool sizeOverLifeShrink = true;
 
   void Play();

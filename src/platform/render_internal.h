@@ -45,13 +45,17 @@ inline bool Invert(const Affine& m, Affine& out) {
   return true;
 }
 
-inline Vec2 Apply(const Affine& m, float x, float y) { return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}; }
+inline Vec2 Apply(const Affine& m, float x, float y) {
+  return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty};
+}
 
 // Mask regions are convex polygons in the sprite's local units, so a mask cuts exactly even
 // when it is turned against the sprite. (Upright ones stay rectangles and blit fast.)
 using Poly = std::vector<Vec2>;
 
-inline Poly RectPoly(const Rect& r) { return {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}}; }
+inline Poly RectPoly(const Rect& r) {
+  return {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+}
 
 inline float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 

@@ -474,7 +474,8 @@ bool OnSoftwareGl(SDL_Renderer* sdl) {
   if (!name) return false;
   for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
     if (std::strstr(name, soft)) {
-      Log::Info(std::string("window: the GL is software (") + name + "), drawing with SDL's software renderer");
+      Log::Info(std::string("window: the GL is software (") + name +
+                "), drawing with SDL's software renderer");
       return true;
     }
   return false;

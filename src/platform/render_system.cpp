@@ -213,7 +213,6 @@ void DrawItems(Renderer& renderer) {
   }
 }
 
-
 struct Shown {
   detail::FrameList drawing, last;
   const Renderer* target = nullptr;  // the renderer that holds `last`, if any

@@ -15,7 +15,7 @@ class Renderer {
   struct Vertex {
     Vec2 position;  // screen pixels, y up
     eng::Color color;
-    Vec2 uv;        // 0..1, v down
+    Vec2 uv;  // 0..1, v down
   };
   virtual Vec2 OutputSize() const = 0;  // pixels
   virtual void Clear(eng::Color color) = 0;

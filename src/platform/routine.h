@@ -30,11 +30,11 @@ namespace detail {
 struct WaitState {
   enum class Kind { NextFrame, ScaledSeconds, RealSeconds, Until, FixedStep, Inner, EndOfFrame };
   Kind kind = Kind::NextFrame;
-  double until = 0;                    // time at which a seconds wait ends
-  std::function<bool()> condition;     // Until: resumes when true
+  double until = 0;                            // time at which a seconds wait ends
+  std::function<bool()> condition;             // Until: resumes when true
   std::shared_ptr<struct RoutineState> inner;  // Inner: resumes when that one is done
-  unsigned long long frame = 0;        // frame of suspension (NextFrame resumes on a later frame)
-  unsigned long long fixedStep = 0;    // FixedStep: fixed-step counter at suspension
+  unsigned long long frame = 0;                // frame of suspension (NextFrame resumes on a later frame)
+  unsigned long long fixedStep = 0;            // FixedStep: fixed-step counter at suspension
 };
 struct RoutineState {
   std::coroutine_handle<> handle;

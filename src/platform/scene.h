@@ -34,7 +34,7 @@ class AsyncOperation {
   float progress = 0;  // stops at 0.9 while activation is held
   bool isDone = false;
   bool allowSceneActivation = true;
-  bool failed = false;  // the scene's template could not be read (logged)
+  bool failed = false;                           // the scene's template could not be read (logged)
   std::vector<std::function<void()>> completed;  // run when isDone becomes true
 };
 

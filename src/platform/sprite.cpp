@@ -1,5 +1,7 @@
 // Pictures by resource path: decoded once to RGBA and shared; sprites over them, cached too, so
 // a level with a hundred pieces on one sheet holds one texture.
+#include "platform/sprite.h"
+
 #include <SDL.h>
 
 #include <map>
@@ -7,7 +9,6 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
-#include "platform/sprite.h"
 #include "platform/template.h"
 
 namespace eng {

@@ -12,7 +12,7 @@ namespace eng {
 class Sprite {
  public:
   std::shared_ptr<Texture> texture;
-  Rect rect;            // pixels of the texture, y down from the top-left
+  Rect rect;               // pixels of the texture, y down from the top-left
   Vec2 pivot{0.5f, 0.5f};  // normalised, y up
   float pixelsPerUnit = 100;
   float border[4] = {0, 0, 0, 0};  // left, bottom, right, top in pixels (nine-slicing)

@@ -474,7 +474,8 @@ ReadOnlyRead ReadWithoutWriting(const std::string& path) {
   bool copied = fs::copy_file(path, copy, ec);
   for (const char* suffix : {"-wal", "-journal"}) {
     std::error_code sideError;
-    if (copied && fs::exists(path + suffix, sideError)) copied = fs::copy_file(path + suffix, copy + suffix, sideError);
+    if (copied && fs::exists(path + suffix, sideError))
+      copied = fs::copy_file(path + suffix, copy + suffix, sideError);
   }
   if (copied) {
     SqliteStore store(copy);

@@ -105,11 +105,10 @@ Component* Create(const std::string& typeName, GameObject& owner);
 #define PLV_CONCAT_INNER(a, b) a##b
 #define PLV_CONCAT(a, b) PLV_CONCAT_INNER(a, b)
 // Registers a component type under its own name. Use once, in the type's .cpp file.
-#define REGISTER_COMPONENT(Type)                                                                    \
-  static const bool PLV_CONCAT(registered_, __LINE__) = [] {                                        \
-    ::eng::ComponentRegistry::Register(#Type,                                                       \
-                                       [](::eng::GameObject& o) { return o.AddComponent<Type>(); }); \
-    return true;                                                                                    \
+#define REGISTER_COMPONENT(Type)                                                                            \
+  static const bool PLV_CONCAT(registered_, __LINE__) = [] {                                                \
+    ::eng::ComponentRegistry::Register(#Type, [](::eng::GameObject& o) { return o.AddComponent<Type>(); }); \
+    return true;                                                                                            \
   }()
 
 // Parses a template file (cached by path). Answers nullptr with a log line on failure.

@@ -120,7 +120,8 @@ std::string ResolveFontPath(const nlohmann::json& e, const char* assetKey, const
 // One entry of fonts.json: {"file": asset path} or {"system": absolute path}, with an optional
 // "bold" file, "index" (face of a collection) and "indexByLanguage"; or a bare asset path.
 bool ReadEntry(const nlohmann::json& e, Entry& out) {
-  if (e.is_string()) out.path = Resources::Resolve(e.get<std::string>());
+  if (e.is_string())
+    out.path = Resources::Resolve(e.get<std::string>());
   else if (e.is_object()) {
     out.path = ResolveFontPath(e, "file", "system");
     out.boldPath = ResolveFontPath(e, "bold", nullptr);
@@ -157,7 +158,8 @@ void DefaultChain() {
         break;
       }
     }
-    if (!found) Log::Warning(std::string("text: system font ") + n + " not found; some scripts will show boxes");
+    if (!found)
+      Log::Warning(std::string("text: system font ") + n + " not found; some scripts will show boxes");
   }
 }
 
@@ -198,7 +200,8 @@ void AppendEntry(std::vector<int>& chain, const Entry& e, const std::string& lan
   if (bold && !e.boldPath.empty()) {
     f.path = e.boldPath;
     f.boldFile = true;
-  } else f.path = e.path;
+  } else
+    f.path = e.path;
   int id = AddFace(f);
   if (std::find(chain.begin(), chain.end(), id) == chain.end()) chain.push_back(id);
 }
@@ -214,8 +217,9 @@ const std::vector<int>& Chain(const std::string& face, const std::string& langua
   std::vector<int> chain;
   bool display = false;
   if (face == "display" && s.hasDisplay) {
-    display = s.displayLanguages.empty() || language.empty() ||
-              std::find(s.displayLanguages.begin(), s.displayLanguages.end(), language) != s.displayLanguages.end();
+    display =
+        s.displayLanguages.empty() || language.empty() ||
+        std::find(s.displayLanguages.begin(), s.displayLanguages.end(), language) != s.displayLanguages.end();
     if (display) AppendEntry(chain, s.display, language, bold);
   }
   bool chainBold = bold || (face == "display" && !display);
@@ -237,7 +241,9 @@ bool LanguageNeutral(const std::string& utf8) {
   return true;
 }
 
-const std::string& RequestLanguage(const TextRequest& r) { return r.language.empty() ? S().language : r.language; }
+const std::string& RequestLanguage(const TextRequest& r) {
+  return r.language.empty() ? S().language : r.language;
+}
 
 const std::vector<int>& Chain(const TextRequest& r) {
   static const std::string neutral;
@@ -261,7 +267,8 @@ TTF_Font* Font(int face, int pixels, bool bold, int outline) {
   auto it = s.fonts.find(key);
   if (it != s.fonts.end()) return it->second;
   TTF_Font* f = TTF_OpenFontIndex(s.faces[face].path.c_str(), pixels, s.faces[face].index);
-  if (!f) Log::Warning("text: cannot open " + s.faces[face].path + ": " + TTF_GetError());
+  if (!f)
+    Log::Warning("text: cannot open " + s.faces[face].path + ": " + TTF_GetError());
   else {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (bold && !s.faces[face].boldFile) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
@@ -296,11 +303,16 @@ std::vector<uint32_t> Decode(const std::string& s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     uint32_t cp = 0xFFFD;
     int len = 1;
-    if (c < 0x80) cp = c;
-    else if ((c >> 5) == 6) len = 2, cp = c & 0x1F;
-    else if ((c >> 4) == 14) len = 3, cp = c & 0x0F;
-    else if ((c >> 3) == 30) len = 4, cp = c & 0x07;
-    else len = 0;  // stray continuation byte
+    if (c < 0x80)
+      cp = c;
+    else if ((c >> 5) == 6)
+      len = 2, cp = c & 0x1F;
+    else if ((c >> 4) == 14)
+      len = 3, cp = c & 0x0F;
+    else if ((c >> 3) == 30)
+      len = 4, cp = c & 0x07;
+    else
+      len = 0;  // stray continuation byte
     if (len == 0) {
       out.push_back(0xFFFD);
       ++i;
@@ -328,7 +340,8 @@ std::vector<uint32_t> Decode(const std::string& s) {
 }
 
 void Encode(uint32_t cp, std::string& out) {
-  if (cp < 0x80) out += static_cast<char>(cp);
+  if (cp < 0x80)
+    out += static_cast<char>(cp);
   else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | (cp >> 6));
     out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -355,8 +368,7 @@ int ScriptGroup(uint32_t cp) {
     case USCRIPT_KATAKANA:
     case USCRIPT_HANGUL:
     case USCRIPT_BOPOMOFO:
-    case USCRIPT_KATAKANA_OR_HIRAGANA:
-      return USCRIPT_HAN;
+    case USCRIPT_KATAKANA_OR_HIRAGANA: return USCRIPT_HAN;
     default: return sc;
   }
 }
@@ -407,8 +419,10 @@ class Shaper {
     };
     for (uint32_t cp : all) {
       if (cp == '\r') continue;
-      if (cp == '\n' || cp == 0x2029) flush();
-      else current.push_back(cp == '\t' ? ' ' : cp);
+      if (cp == '\n' || cp == 0x2029)
+        flush();
+      else
+        current.push_back(cp == '\t' ? ' ' : cp);
     }
     flush();
     for (auto& l : layout.lines) {
@@ -429,7 +443,8 @@ class Shaper {
     const char* name = uscript_getShortName(static_cast<UScriptCode>(it.script));
     if (name && std::strlen(name) == 4 && it.script != USCRIPT_COMMON && it.script != USCRIPT_INHERITED)
       TTF_SetFontScriptName(f, name);
-    else TTF_SetFontScriptName(f, "Latn");
+    else
+      TTF_SetFontScriptName(f, "Latn");
     return f;
   }
 
@@ -455,7 +470,8 @@ class Shaper {
     std::vector<FriBidiCharType> types(n);
     std::vector<FriBidiBracketType> brackets(n);
     fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(cps.data()), n, types.data());
-    fribidi_get_bracket_types(reinterpret_cast<const FriBidiChar*>(cps.data()), n, types.data(), brackets.data());
+    fribidi_get_bracket_types(reinterpret_cast<const FriBidiChar*>(cps.data()), n, types.data(),
+                              brackets.data());
     FriBidiParType base = FRIBIDI_PAR_ON;
     if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, p.levels.data()))
       std::fill(p.levels.begin(), p.levels.end(), 0);
@@ -470,8 +486,10 @@ class Shaper {
     }
     int next = USCRIPT_COMMON;
     for (int i = n - 1; i >= 0; --i) {
-      if (p.scripts[i] == USCRIPT_COMMON) p.scripts[i] = next;
-      else next = p.scripts[i];
+      if (p.scripts[i] == USCRIPT_COMMON)
+        p.scripts[i] = next;
+      else
+        next = p.scripts[i];
     }
 
     // Fonts: the first of the chain that has the glyph; marks, joiners and spaces stay with
@@ -500,8 +518,8 @@ class Shaper {
     }
     // Leading common characters follow the first real run's font where it has them.
     for (int i = n - 2; i >= 0; --i)
-      if (ScriptGroup(cps[i]) == USCRIPT_COMMON && p.faces[i] != p.faces[i + 1] && Provides(p.faces[i + 1], cps[i]) &&
-          (i == 0 || ScriptGroup(cps[i - 1]) == USCRIPT_COMMON))
+      if (ScriptGroup(cps[i]) == USCRIPT_COMMON && p.faces[i] != p.faces[i + 1] &&
+          Provides(p.faces[i + 1], cps[i]) && (i == 0 || ScriptGroup(cps[i - 1]) == USCRIPT_COMMON))
         p.faces[i] = p.faces[i + 1];
 
     // Line-break opportunities (ICU: spaces, and anywhere sensible in CJK and Thai).
@@ -522,8 +540,8 @@ class Shaper {
       }
       u16ToCp.push_back(n);
       UErrorCode err = U_ZERO_ERROR;
-      UBreakIterator* bi =
-          ubrk_open(UBRK_LINE, BreakLocale(RequestLanguage(req)), u16.data(), static_cast<int32_t>(u16.size()), &err);
+      UBreakIterator* bi = ubrk_open(UBRK_LINE, BreakLocale(RequestLanguage(req)), u16.data(),
+                                     static_cast<int32_t>(u16.size()), &err);
       if (U_FAILURE(err) || !bi) {
         // A locale this ICU lacks: the default rules still break between words.
         if (bi) ubrk_close(bi);
@@ -537,7 +555,8 @@ class Shaper {
         std::vector<char> wordEdge(u16.size() + 1, 0);
         UErrorCode werr = U_ZERO_ERROR;
         const char* locale = BreakLocale(RequestLanguage(req));
-        UBreakIterator* words = ubrk_open(UBRK_WORD, locale, u16.data(), static_cast<int32_t>(u16.size()), &werr);
+        UBreakIterator* words =
+            ubrk_open(UBRK_WORD, locale, u16.data(), static_cast<int32_t>(u16.size()), &werr);
         if (U_SUCCESS(werr) && words) {
           for (int32_t b = ubrk_first(words); b != UBRK_DONE; b = ubrk_next(words)) wordEdge[b] = 1;
         } else {
@@ -554,7 +573,8 @@ class Shaper {
   }
 
   int TrimEnd(const Paragraph& p, int start, int end) const {
-    while (end > start && (u_isWhitespace(static_cast<UChar32>(p.cps[end - 1])) || p.cps[end - 1] == ' ')) --end;
+    while (end > start && (u_isWhitespace(static_cast<UChar32>(p.cps[end - 1])) || p.cps[end - 1] == ' '))
+      --end;
     return end;
   }
 
@@ -667,7 +687,8 @@ class Shaper {
     if (cuts.size() > 40) return;  // a long text: filled lines read fine
     auto width = [&](int a, int b) { return Width(p, a, b); };
     int greedyMax = 0;
-    for (size_t i = 0, a = 0; i < ends.size(); a = ends[i], ++i) greedyMax = std::max(greedyMax, width(static_cast<int>(a), ends[i]));
+    for (size_t i = 0, a = 0; i < ends.size(); a = ends[i], ++i)
+      greedyMax = std::max(greedyMax, width(static_cast<int>(a), ends[i]));
     std::vector<int> best = ends;
     int bestMax = greedyMax;
     if (ends.size() == 2) {
@@ -692,7 +713,8 @@ class Shaper {
 // Union of coverage: glyphs of neighbouring runs may overlap by a pixel.
 void Compose(SDL_Surface* dst, SDL_Surface* src, int x0, int y0) {
   SDL_Surface* conv = src;
-  if (src->format->format != SDL_PIXELFORMAT_ARGB8888) conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (src->format->format != SDL_PIXELFORMAT_ARGB8888)
+    conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!conv) return;
   SDL_LockSurface(conv);
   const uint32_t dA = dst->format->Amask;
@@ -700,7 +722,8 @@ void Compose(SDL_Surface* dst, SDL_Surface* src, int x0, int y0) {
   for (int y = 0; y < conv->h; ++y) {
     int dy = y0 + y;
     if (dy < 0 || dy >= dst->h) continue;
-    const uint32_t* sRow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
+    const uint32_t* sRow =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
     uint32_t* dRow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
     for (int x = 0; x < conv->w; ++x) {
       int dx = x0 + x;
@@ -733,7 +756,8 @@ Vec2 Measure(const TextRequest& request) {
   if (it != s.measures.end()) return it->second;
   Shaper shaper(request);
   Layout layout = shaper.Run();
-  Vec2 size{static_cast<float>(layout.width + 2 * request.outline), static_cast<float>(layout.height + 2 * request.outline)};
+  Vec2 size{static_cast<float>(layout.width + 2 * request.outline),
+            static_cast<float>(layout.height + 2 * request.outline)};
   if (s.measures.size() > 4096) s.measures.clear();
   s.measures[key] = size;
   return size;
@@ -770,8 +794,10 @@ std::shared_ptr<const ShapedText> Shape(const TextRequest& request) {
       const SDL_Color white{255, 255, 255, 255};
       for (const Line& line : layout.lines) {
         int x = o;
-        if (request.align == 1) x += (layout.width - line.width) / 2;
-        else if (request.align == 2) x += layout.width - line.width;
+        if (request.align == 1)
+          x += (layout.width - line.width) / 2;
+        else if (request.align == 2)
+          x += layout.width - line.width;
         int baseline = y + line.ascent + (line.height - line.ascent - line.descent) / 2;
         for (const Item& it : line.items) {
           const std::string& utf8 = it.utf8;

@@ -26,9 +26,9 @@ struct TextRequest {
   int pixelSize = 16;
   std::string face = "body";  // "body" or "display"
   bool bold = false;
-  int wrapWidth = 0;  // pixels; 0: no wrapping
-  int align = 0;      // lines within the block: 0 left, 1 centre, 2 right
-  int outline = 0;    // outline width in pixels
+  int wrapWidth = 0;     // pixels; 0: no wrapping
+  int align = 0;         // lines within the block: 0 left, 1 centre, 2 right
+  int outline = 0;       // outline width in pixels
   std::string language;  // picks the chain's primary font; empty: TextShaper::Language()
   std::string Key() const;
 };

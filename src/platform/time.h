@@ -12,8 +12,8 @@ double time();              // scaled seconds since start
 // Real time goes on while the game is held (a full-screen advertisement covers it, see
 // Engine::HoldGame); the game's own clocks, scaled and unscaled, stand still meanwhile.
 double realtimeSinceStartup();
-float realDeltaTime();      // real seconds of this frame, held or not
-double unscaledTime();      // the game's real-time clock: realtimeSinceStartup less held time
+float realDeltaTime();  // real seconds of this frame, held or not
+double unscaledTime();  // the game's real-time clock: realtimeSinceStartup less held time
 float timeScale();
 void SetTimeScale(float scale);
 constexpr float fixedDeltaTime = 0.02f;

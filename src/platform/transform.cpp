@@ -1,11 +1,10 @@
 // Transforms: local and world matrices, parenting and sibling order.
-#include "platform/object.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/object_internal.h"
 #include "platform/scene.h"
 

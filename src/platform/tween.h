@@ -19,11 +19,38 @@
 namespace eng {
 
 enum class Ease {
-  Unset, Linear,
-  InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc, InElastic, OutElastic, InOutElastic, InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce
+  Unset,
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce
 };
 // The eased fraction for t in [0, 1]. Back uses overshoot 1.70158 unless given.
 float Evaluate(Ease ease, float t, float overshoot = 1.70158f);
@@ -52,11 +79,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   TweenPtr SetEase(Ease ease, float overshoot = 1.70158f);
   TweenPtr SetDelay(float seconds);
   TweenPtr SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: infinite
-  TweenPtr SetUpdate(bool ignoreTimeScale);  // true: real time
+  TweenPtr SetUpdate(bool ignoreTimeScale);                         // true: real time
   TweenPtr SetId(const std::string& id);
-  TweenPtr SetTarget(const Object* target);  // binds life and kill-by-target
+  TweenPtr SetTarget(const Object* target);    // binds life and kill-by-target
   TweenPtr SetRelative(bool relative = true);  // end value is an offset from the start
-  TweenPtr From();           // swap: animate from the end value to the current one
+  TweenPtr From();                             // swap: animate from the end value to the current one
   TweenPtr SetAutoKill(bool autoKill);
   TweenPtr OnStart(std::function<void()> callback);
   TweenPtr OnUpdate(std::function<void()> callback);
@@ -79,9 +106,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
  protected:
   Tween() = default;
   // Implementations of value tweens override these.
-  virtual void Begin() {}              // reads the start value
-  virtual void Apply(float eased) = 0; // writes the value for an eased fraction
-  virtual void ApplyFromFlip() {}      // From(): swap start and end
+  virtual void Begin() {}               // reads the start value
+  virtual void Apply(float eased) = 0;  // writes the value for an eased fraction
+  virtual void ApplyFromFlip() {}       // From(): swap start and end
   // Writes one loop pass at an eased fraction; a value tween adds a whole change per pass
   // when looping incrementally.
   virtual void ApplyPass(int pass, float eased);
@@ -132,7 +159,9 @@ class Sequence final : public Tween {
   // The shared setters, answering the sequence.
   SequencePtr SetEase(Ease ease, float overshoot = 1.70158f) { return Self(Tween::SetEase(ease, overshoot)); }
   SequencePtr SetDelay(float seconds) { return Self(Tween::SetDelay(seconds)); }
-  SequencePtr SetLoops(int count, LoopType type = LoopType::Restart) { return Self(Tween::SetLoops(count, type)); }
+  SequencePtr SetLoops(int count, LoopType type = LoopType::Restart) {
+    return Self(Tween::SetLoops(count, type));
+  }
   SequencePtr SetUpdate(bool ignoreTimeScale) { return Self(Tween::SetUpdate(ignoreTimeScale)); }
   SequencePtr SetId(const std::string& value) { return Self(Tween::SetId(value)); }
   SequencePtr SetTarget(const Object* object) { return Self(Tween::SetTarget(object)); }
@@ -153,8 +182,8 @@ class Sequence final : public Tween {
 
   struct Entry {
     float start = 0;
-    TweenPtr tween;                 // null for a callback
-    std::function<void()> callback; // fires once when the sequence passes `start`
+    TweenPtr tween;                  // null for a callback
+    std::function<void()> callback;  // fires once when the sequence passes `start`
     bool fired = false;
   };
   std::vector<Entry> entries;
@@ -206,13 +235,14 @@ TweenPtr Rotate(Transform* t, float endDegrees, float duration);       // world 
 TweenPtr LocalRotate(Transform* t, float endDegrees, float duration);  // local z
 TweenPtr PunchScale(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 TweenPtr PunchPosition(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-TweenPtr PunchRotation(Transform* t, float punchDegrees, float duration, int vibrato = 10, float elasticity = 1);
+TweenPtr PunchRotation(Transform* t, float punchDegrees, float duration, int vibrato = 10,
+                       float elasticity = 1);
 TweenPtr ShakePosition(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                        bool fadeOut = true);
 TweenPtr ShakeScale(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
-TweenPtr ShakeRotation(Transform* t, float duration, float strengthDegrees, int vibrato = 10, float randomness = 90,
-                       bool fadeOut = true);
+TweenPtr ShakeRotation(Transform* t, float duration, float strengthDegrees, int vibrato = 10,
+                       float randomness = 90, bool fadeOut = true);
 // Jumps along an arc to `end`, rising `jumpPower` above the straight line.
 TweenPtr Jump(Transform* t, Vec3 end, float jumpPower, int numJumps, float duration);
 

@@ -1,5 +1,7 @@
 // The canvas walk shared by drawing, hit testing and layout; canvas groups, masks and the
 // graphic base.
+#include "platform/ui.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "platform/log.h"
 #include "platform/material.h"
 #include "platform/render.h"
-#include "platform/ui.h"
 #include "platform/ui_internal.h"
 
 namespace eng {
@@ -31,9 +32,7 @@ GroupState GroupsAbove(const GameObject* object) {
   return state;
 }
 
-Rect ScreenRect(const RectTransform* rect) {
-  return rect->WorldRect();
-}
+Rect ScreenRect(const RectTransform* rect) { return rect->WorldRect(); }
 
 bool Intersect(const Rect& a, const Rect& b, Rect& out) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -99,7 +98,8 @@ void Walk(GameObject* object, WalkState state, Batch* batch, std::vector<Batch>&
     reset = reset || g->ignoreParentGroups;
   }
   if (hasGroup) {
-    if (reset) state.groups = own;
+    if (reset)
+      state.groups = own;
     else {
       state.groups.alpha *= own.alpha;
       state.groups.interactable = state.groups.interactable && own.interactable;
@@ -118,8 +118,10 @@ void Walk(GameObject* object, WalkState state, Batch* batch, std::vector<Batch>&
   }
   if (ClipsChildren(object)) {
     Rect r = ScreenRect(object->rectTransform());
-    if (state.clipped) Intersect(state.clip, r, state.clip);
-    else state.clip = r;
+    if (state.clipped)
+      Intersect(state.clip, r, state.clip);
+    else
+      state.clip = r;
     state.clipped = true;
   }
   Transform* t = object->transform();
@@ -169,13 +171,17 @@ Texture* WhiteTexture() {
   return white && white->surface ? white.get() : nullptr;
 }
 
-void DrawLocalQuad(Renderer& renderer, Texture* texture, const Transform::Affine& m, Rect local, UV uv, Color color) {
+void DrawLocalQuad(Renderer& renderer, Texture* texture, const Transform::Affine& m, Rect local, UV uv,
+                   Color color) {
   if (local.w == 0 || local.h == 0 || color.a <= 0) return;
   // Opaque plain rects fill fastest untextured; translucent ones go through the white picture
   // so they blend whatever the back end's plain-geometry blend mode is.
   if (!texture && color.a < 1) texture = WhiteTexture();
   Renderer::Vertex v[4];
-  Vec3 p[4] = {{local.x, local.y, 0}, {local.x, local.yMax(), 0}, {local.xMax(), local.yMax(), 0}, {local.xMax(), local.y, 0}};
+  Vec3 p[4] = {{local.x, local.y, 0},
+               {local.x, local.yMax(), 0},
+               {local.xMax(), local.yMax(), 0},
+               {local.xMax(), local.y, 0}};
   Vec2 t[4] = {{uv.u0, uv.v0}, {uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}};
   for (int i = 0; i < 4; ++i) {
     v[i].position = m.Apply(p[i]).xy();
@@ -217,20 +223,22 @@ void EnsureRegistered() {
   if (registered) return;
   registered = true;
   // The event system goes on while the game is held: the advertisement covering it takes taps.
-  Engine::AddHook(Engine::Phase::BeforeUpdate, [] { EventSystem::Process(); }, 0, true);
+  Engine::AddHook(
+      Engine::Phase::BeforeUpdate, [] { EventSystem::Process(); }, 0, true);
   Engine::AddHook(Engine::Phase::AfterLateUpdate, [] { RunLayout(); });
-  RenderSystem::AddCollector([](std::vector<RenderSystem::DrawItem>& world, std::vector<RenderSystem::DrawItem>& overlay) {
-    auto batches = std::make_shared<std::vector<Batch>>(CollectBatches());
-    for (size_t i = 0; i < batches->size(); ++i) {
-      const Batch& b = (*batches)[i];
-      RenderSystem::DrawItem item;
-      item.sortingLayer = b.sortingLayer;
-      item.sortingOrder = b.sortingOrder;
-      item.sequence = (1ull << 40) + i;  // after world renderers of equal sorting
-      item.draw = [batches, i](Renderer& r) { DrawBatch(r, (*batches)[i]); };
-      (b.overlay ? overlay : world).push_back(std::move(item));
-    }
-  });
+  RenderSystem::AddCollector(
+      [](std::vector<RenderSystem::DrawItem>& world, std::vector<RenderSystem::DrawItem>& overlay) {
+        auto batches = std::make_shared<std::vector<Batch>>(CollectBatches());
+        for (size_t i = 0; i < batches->size(); ++i) {
+          const Batch& b = (*batches)[i];
+          RenderSystem::DrawItem item;
+          item.sortingLayer = b.sortingLayer;
+          item.sortingOrder = b.sortingOrder;
+          item.sequence = (1ull << 40) + i;  // after world renderers of equal sorting
+          item.draw = [batches, i](Renderer& r) { DrawBatch(r, (*batches)[i]); };
+          (b.overlay ? overlay : world).push_back(std::move(item));
+        }
+      });
 }
 
 void ReadRectRef(TemplateReader& reader, const Json& fields, const char* key, Ref<RectTransform>& out) {
@@ -270,7 +278,9 @@ void CanvasGroup::Deserialize(const Json& fields, TemplateReader& reader) {
 
 void RectMask2D::Deserialize(const Json&, TemplateReader&) {}
 
-RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->rectTransform() : nullptr; }
+RectTransform* Graphic::rectTransform() const {
+  return gameObject() ? gameObject()->rectTransform() : nullptr;
+}
 
 float Graphic::EffectiveAlpha() const { return color.a * tint.a * ui::GroupsAbove(gameObject()).alpha; }
 
@@ -282,7 +292,8 @@ void Graphic::Deserialize(const Json& fields, TemplateReader& reader) {
     std::string error;
     material = Material::FromField(fields["material"], error);
     if (!material)
-      Log::Warning(reader.file + ": " + reader.objectPath + ": \"material\": " + error + "; drawing it plainly");
+      Log::Warning(reader.file + ": " + reader.objectPath + ": \"material\": " + error +
+                   "; drawing it plainly");
   }
 }
 

@@ -13,8 +13,8 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
-#include "platform/template.h"  // Json, before render.h
 #include "platform/render.h"
+#include "platform/template.h"  // Json, before render.h
 
 namespace eng {
 
@@ -94,7 +94,7 @@ class Image : public Graphic {
   bool preserveAspect = false;  // Simple and Filled: the picture fits inside the rect, centred
   bool coverAspect = false;     // Simple: the picture covers the rect, centred, its overflow cut
   float cornerRadius = 0;       // Simple: corners rounded off with this radius (canvas units)
-  void SetNativeSize();  // size = sprite pixels (reference units)
+  void SetNativeSize();         // size = sprite pixels (reference units)
   void Deserialize(const Json& fields, TemplateReader& reader) override;
 };
 
@@ -104,7 +104,7 @@ class Text : public Graphic {
  public:
   enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
   std::string text;
-  float fontSize = 48;   // reference units
+  float fontSize = 48;        // reference units
   std::string font = "body";  // "body" or "display"
   Align alignment = Align::Center;
   bool wrap = true;
@@ -168,12 +168,36 @@ struct PointerEventData {
   bool used = false;
 };
 
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+ public:
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+ public:
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData& e) = 0;
+};
 
 // A list of listeners that can be added, removed (by token) or cleared.
 class ClickEvent {
@@ -190,14 +214,18 @@ class ClickEvent {
   Token next = 1;
 };
 
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Component,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
  public:
   enum class Transition { None, ColorTint, SpriteSwap };
   ClickEvent onClick;
   bool interactable = true;
   Transition transition = Transition::ColorTint;
   Ref<Graphic> targetGraphic;  // defaults to the Image on the same object
-  eng::Color normalColor{1, 1, 1, 1}, pressedColor{0.78f, 0.78f, 0.78f, 1}, disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  eng::Color normalColor{1, 1, 1, 1}, pressedColor{0.78f, 0.78f, 0.78f, 1},
+      disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   SpritePtr pressedSprite, disabledSprite;
   bool IsPressed() const { return pressed; }
   bool IsInteractable() const;  // own flag and every canvas group above
@@ -216,7 +244,9 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
 
 class LayoutGroup : public Component {
  public:
-  struct Padding { float left = 0, right = 0, top = 0, bottom = 0; } padding;
+  struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+  } padding;
   float spacing = 0;
   Text::Align childAlignment = Text::Align::TopLeft;
   // Lays out the children now (normally once a frame before drawing).
@@ -288,7 +318,10 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
 };
 
 // Vertical recycling list: only the rows that are visible exist; rows scrolled out are reused.
-class RecyclingList : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class RecyclingList : public Component,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler {
  public:
   struct Delegate {
     std::function<int()> numberOfCells;
@@ -323,7 +356,10 @@ class RecyclingList : public Component, public IBeginDragHandler, public IDragHa
   float offset = 0, velocity = 0;
   float dragStartY = 0, dragStartOffset = 0, lastOffset = 0;
   bool dragging = false;
-  struct Row { int index; GameObject* cell; };
+  struct Row {
+    int index;
+    GameObject* cell;
+  };
   std::vector<Row> rows;
   std::vector<GameObject*> spare;
 };

@@ -94,7 +94,8 @@ void Canvas::Deserialize(const Json& fields, TemplateReader& reader) {
   static const char* const scaleModes[] = {"FitReference", "MatchWidthOrHeight"};
   ui::ReadEnum(reader, fields, "scaleMode", scaleModes, scaleMode);
   // A window that names a blend means it.
-  if (fields.contains("matchWidthOrHeight") && !fields.contains("scaleMode")) scaleMode = ScaleMode::MatchWidthOrHeight;
+  if (fields.contains("matchWidthOrHeight") && !fields.contains("scaleMode"))
+    scaleMode = ScaleMode::MatchWidthOrHeight;
   reader.Read(fields, "matchWidthOrHeight", matchWidthOrHeight);
 }
 

@@ -59,8 +59,10 @@ void Button::LateUpdate() {
                      (image->sprite == pressedSprite || image->sprite == disabledSprite);
       if (!swapped) normalSprite = image->sprite;  // the screen may have changed it meanwhile
       SpritePtr want = normalSprite;
-      if (!usable && disabledSprite) want = disabledSprite;
-      else if (usable && pressed && pressedSprite) want = pressedSprite;
+      if (!usable && disabledSprite)
+        want = disabledSprite;
+      else if (usable && pressed && pressedSprite)
+        want = pressedSprite;
       image->sprite = want;
       break;
     }
@@ -127,8 +129,7 @@ void Send(GameObject* object, F&& call) {
 
 void Cancel(Pointer& p, bool sendUp) {
   PointerEventData& e = p.data;
-  if (sendUp)
-    Send<IPointerUpHandler>(e.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+  if (sendUp) Send<IPointerUpHandler>(e.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
   if (e.dragging) Send<IEndDragHandler>(e.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
   e.dragging = false;
 }
@@ -257,7 +258,8 @@ void Process() {
     if (!present) {
       Cancel(it->second, true);
       it = s.pointers.erase(it);
-    } else ++it;
+    } else
+      ++it;
   }
 }
 

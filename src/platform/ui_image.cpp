@@ -72,8 +72,10 @@ struct Mesh {
       frac.push_back({f.x + (p.x - r.x) / r.w * f.w, f.y + (p.y - r.y) / r.h * f.h});
     };
     add(r.Center());
-    const Vec2 centres[4] = {{r.xMax() - radius, r.yMax() - radius}, {r.x + radius, r.yMax() - radius},
-                             {r.x + radius, r.y + radius}, {r.xMax() - radius, r.y + radius}};
+    const Vec2 centres[4] = {{r.xMax() - radius, r.yMax() - radius},
+                             {r.x + radius, r.yMax() - radius},
+                             {r.x + radius, r.y + radius},
+                             {r.xMax() - radius, r.y + radius}};
     for (int k = 0; k < 4; ++k)
       for (int i = 0; i <= kSteps; ++i) {
         float a = (k * 90.f + 90.f * i / kSteps) * Mathf::Deg2Rad;
@@ -123,7 +125,8 @@ void Wedge(Mesh& mesh, Rect r, Vec2 centre, float a0, float sweep) {
     mesh.frac.push_back({(p.x - r.x) / r.w, (p.y - r.y) / r.h});
   }
   for (size_t i = 1; i + 1 < points.size() + 1; ++i)
-    mesh.indices.insert(mesh.indices.end(), {base, base + static_cast<int>(i), base + static_cast<int>(i) + 1});
+    mesh.indices.insert(mesh.indices.end(),
+                        {base, base + static_cast<int>(i), base + static_cast<int>(i) + 1});
 }
 
 Rect FitAspect(Rect r, float aspect) {
@@ -155,12 +158,16 @@ void BuildFilled(Mesh& mesh, const Image& img, Rect r) {
   const float deg = Mathf::Deg2Rad;
   switch (img.fillMethod) {
     case Image::FillMethod::Horizontal:
-      if (img.fillOrigin == 1) mesh.Quad({r.xMax() - r.w * f, r.y, r.w * f, r.h}, {1 - f, 0, f, 1});
-      else mesh.Quad({r.x, r.y, r.w * f, r.h}, {0, 0, f, 1});
+      if (img.fillOrigin == 1)
+        mesh.Quad({r.xMax() - r.w * f, r.y, r.w * f, r.h}, {1 - f, 0, f, 1});
+      else
+        mesh.Quad({r.x, r.y, r.w * f, r.h}, {0, 0, f, 1});
       return;
     case Image::FillMethod::Vertical:
-      if (img.fillOrigin == 1) mesh.Quad({r.x, r.yMax() - r.h * f, r.w, r.h * f}, {0, 1 - f, 1, f});
-      else mesh.Quad({r.x, r.y, r.w, r.h * f}, {0, 0, 1, f});
+      if (img.fillOrigin == 1)
+        mesh.Quad({r.x, r.yMax() - r.h * f, r.w, r.h * f}, {0, 1 - f, 1, f});
+      else
+        mesh.Quad({r.x, r.y, r.w, r.h * f}, {0, 0, 1, f});
       return;
     default: break;
   }
@@ -176,7 +183,8 @@ void BuildFilled(Mesh& mesh, const Image& img, Rect r) {
     Wedge(mesh, r, r.Center(), starts[o] * deg, dir * f * 2 * Mathf::Pi);
   } else if (img.fillMethod == Image::FillMethod::Radial180) {
     // Origins: bottom, left, top, right edge; clockwise starts at the edge's left-hand end.
-    const Vec2 centres[4] = {{r.Center().x, r.y}, {r.x, r.Center().y}, {r.Center().x, r.yMax()}, {r.xMax(), r.Center().y}};
+    const Vec2 centres[4] = {
+        {r.Center().x, r.y}, {r.x, r.Center().y}, {r.Center().x, r.yMax()}, {r.xMax(), r.Center().y}};
     const float cwStarts[4] = {180, 90, 0, -90};
     float start = img.fillClockwise ? cwStarts[o] : cwStarts[o] - 180;
     Wedge(mesh, r, centres[o], start * deg, dir * f * Mathf::Pi);
@@ -201,14 +209,16 @@ void BuildSliced(Mesh& mesh, const Sprite& s, Rect r) {
   float vs[4] = {0, b / fh, 1 - t / fh, 1};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
-      mesh.PlainQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+      mesh.PlainQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                     {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
 }
 
 void BuildTiled(Mesh& mesh, const Sprite& s, Rect r) {
   float tw = std::max(1.f, s.rect.w), th = std::max(1.f, s.rect.h);
   // A texture offset moves the grid of tiles by that part of a tile; the tiles cut by the
   // rect's edges draw only their inside part.
-  float px = (mesh.scroll.x - std::floor(mesh.scroll.x)) * tw, py = (mesh.scroll.y - std::floor(mesh.scroll.y)) * th;
+  float px = (mesh.scroll.x - std::floor(mesh.scroll.x)) * tw,
+        py = (mesh.scroll.y - std::floor(mesh.scroll.y)) * th;
   int nx = static_cast<int>(std::ceil((r.w + px) / tw)), ny = static_cast<int>(std::ceil((r.h + py) / th));
   if (nx * ny > 4096) {  // a tiny sprite over a huge rect: draw it stretched rather than stall
     mesh.Quad(r, {0, 0, 1, 1});
@@ -240,21 +250,25 @@ void Image::DrawUI(Renderer& renderer, float groupAlpha) {
     case Type::Simple: {
       Rect quad = preserveAspect ? FitAspect(r, aspect) : r;
       Rect part = coverAspect && !preserveAspect ? CoverFraction(r, aspect) : Rect{0, 0, 1, 1};
-      if (cornerRadius > 0) mesh.RoundedQuad(quad, part, cornerRadius);
-      else mesh.Quad(quad, part);
+      if (cornerRadius > 0)
+        mesh.RoundedQuad(quad, part, cornerRadius);
+      else
+        mesh.Quad(quad, part);
       break;
     }
     case Type::Sliced:
-      if (s) BuildSliced(mesh, *s, r);
-      else mesh.Quad(r, {0, 0, 1, 1});
+      if (s)
+        BuildSliced(mesh, *s, r);
+      else
+        mesh.Quad(r, {0, 0, 1, 1});
       break;
     case Type::Tiled:
-      if (s) BuildTiled(mesh, *s, r);
-      else mesh.Quad(r, {0, 0, 1, 1});
+      if (s)
+        BuildTiled(mesh, *s, r);
+      else
+        mesh.Quad(r, {0, 0, 1, 1});
       break;
-    case Type::Filled:
-      BuildFilled(mesh, *this, preserveAspect ? FitAspect(r, aspect) : r);
-      break;
+    case Type::Filled: BuildFilled(mesh, *this, preserveAspect ? FitAspect(r, aspect) : r); break;
   }
   if (mesh.indices.empty()) return;
   Transform::Affine m = rt->WorldMatrix();
@@ -278,9 +292,10 @@ void Image::DrawUI(Renderer& renderer, float groupAlpha) {
   if (material && !material->shader.empty() && r.w > 0 && r.h > 0) {
     static std::vector<Vec2> across;
     across.resize(mesh.pos.size());
-    for (size_t i = 0; i < across.size(); ++i) across[i] = {(mesh.pos[i].x - r.x) / r.w, (mesh.pos[i].y - r.y) / r.h};
-    MaterialEffects::DrawOver(renderer, *material, plain ? nullptr : s->texture, v, across, mesh.indices, r.h / r.w,
-                              c.a);
+    for (size_t i = 0; i < across.size(); ++i)
+      across[i] = {(mesh.pos[i].x - r.x) / r.w, (mesh.pos[i].y - r.y) / r.h};
+    MaterialEffects::DrawOver(renderer, *material, plain ? nullptr : s->texture, v, across, mesh.indices,
+                              r.h / r.w, c.a);
   }
 }
 

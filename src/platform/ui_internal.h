@@ -65,13 +65,16 @@ GameObject* NearestHandler(GameObject* object) {
 
 // Reads a named enumeration member; logs and keeps `out` on an unknown name.
 template <class E, size_t N>
-void ReadEnum(TemplateReader& reader, const Json& fields, const char* key, const char* const (&names)[N], E& out) {
+void ReadEnum(TemplateReader& reader, const Json& fields, const char* key, const char* const (&names)[N],
+              E& out) {
   if (!fields.contains(key)) return;
   const Json& v = fields[key];
   if (v.is_number_integer()) {
     int i = v.get<int>();
-    if (i >= 0 && i < static_cast<int>(N)) out = static_cast<E>(i);
-    else Log::Warning(reader.file + ": " + reader.objectPath + ": \"" + key + "\" is out of range");
+    if (i >= 0 && i < static_cast<int>(N))
+      out = static_cast<E>(i);
+    else
+      Log::Warning(reader.file + ": " + reader.objectPath + ": \"" + key + "\" is out of range");
     return;
   }
   if (v.is_string()) {
@@ -91,7 +94,8 @@ void ReadEnum(TemplateReader& reader, const Json& fields, const char* key, const
 struct UV {
   float u0 = 0, v0 = 1, u1 = 1, v1 = 0;
 };
-void DrawLocalQuad(Renderer& renderer, Texture* texture, const Transform::Affine& m, Rect local, UV uv, Color color);
+void DrawLocalQuad(Renderer& renderer, Texture* texture, const Transform::Affine& m, Rect local, UV uv,
+                   Color color);
 // A 1x1 white picture: plain colour rects draw through it so they blend like sprites do.
 Texture* WhiteTexture();
 Color Premix(const Graphic& g, float groupAlpha);  // color * tint, alpha * groups

@@ -98,11 +98,12 @@ static Vec2 GroupPreferredSize(const LayoutGroup& group) {
 }
 
 void LayoutGroup::Deserialize(const Json& fields, TemplateReader& reader) {
-  static const char* const aligns[] = {"TopLeft", "Top", "TopRight", "Left", "Center", "Right",
-                                       "BottomLeft", "Bottom", "BottomRight"};
+  static const char* const aligns[] = {"TopLeft", "Top",        "TopRight", "Left",       "Center",
+                                       "Right",   "BottomLeft", "Bottom",   "BottomRight"};
   if (fields.contains("padding")) {
     const Json& p = fields["padding"];
-    if (p.is_array() && p.size() == 4 && p[0].is_number() && p[1].is_number() && p[2].is_number() && p[3].is_number()) {
+    if (p.is_array() && p.size() == 4 && p[0].is_number() && p[1].is_number() && p[2].is_number() &&
+        p[3].is_number()) {
       padding.left = p[0].get<float>();
       padding.right = p[1].get<float>();
       padding.top = p[2].get<float>();
@@ -148,7 +149,8 @@ void HorizontalLayoutGroup::LayoutNow() {
   if (childForceExpandWidth && free > 0) {
     if (controlChildWidth)
       for (auto& s : sizes) s.x += free / static_cast<float>(n);
-    else slotExtra = free / static_cast<float>(n);
+    else
+      slotExtra = free / static_cast<float>(n);
     free = 0;
   }
   float x = padding.left + AlignOffset(hAlign, free);
@@ -189,7 +191,8 @@ void GridLayoutGroup::LayoutNow() {
   // Rows fill first, from the upper-left corner.
   for (int i = 0; i < n; ++i) {
     int col = i % cols, row = i / cols;
-    Place(children[i], x0 + col * (cellSize.x + gridSpacing.x), y0 + row * (cellSize.y + gridSpacing.y), cellSize);
+    Place(children[i], x0 + col * (cellSize.x + gridSpacing.x), y0 + row * (cellSize.y + gridSpacing.y),
+          cellSize);
   }
 }
 
@@ -201,7 +204,8 @@ void GridLayoutGroup::Deserialize(const Json& fields, TemplateReader& reader) {
     if (fields["spacing"].is_number()) {
       float s = fields["spacing"].get<float>();
       gridSpacing = {s, s};
-    } else reader.Read(fields, "spacing", gridSpacing);
+    } else
+      reader.Read(fields, "spacing", gridSpacing);
   }
   reader.Read(fields, "gridSpacing", gridSpacing);
   ui::ReadEnum(reader, fields, "constraint", constraints, constraint);

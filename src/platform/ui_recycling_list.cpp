@@ -11,7 +11,6 @@ namespace eng {
 
 namespace {
 
-
 float RubberDelta(float over, float view) {
   if (view <= 0) return 0;
   return (1 - 1 / ((std::fabs(over) * 0.55f / view) + 1)) * view * (over < 0 ? -1.f : 1.f);
@@ -40,7 +39,9 @@ float RecyclingList::ContentHeight() const {
   return h;
 }
 
-static float MaxOffset(const RecyclingList& list) { return std::max(0.f, list.ContentHeight() - ViewHeight(list)); }
+static float MaxOffset(const RecyclingList& list) {
+  return std::max(0.f, list.ContentHeight() - ViewHeight(list));
+}
 
 void RecyclingList::ReloadData(float normalizedScroll) {
   // Every row goes back to the spare pile so it is filled again for its (maybe new) index.
@@ -92,7 +93,8 @@ void RecyclingList::Refresh() {
       it->cell->SetActive(false);
       spare.push_back(it->cell);
       it = rows.erase(it);
-    } else ++it;
+    } else
+      ++it;
   }
   for (auto& [index, rowTop] : visible) {
     Row* row = nullptr;
@@ -144,8 +146,10 @@ void RecyclingList::OnDrag(PointerEventData& e) {
   // Finger up scrolls toward later rows; past either end the list follows less and less.
   float wanted = dragStartOffset + (e.position.y - dragStartY) / scale;
   float maxOffset = MaxOffset(*this);
-  if (wanted < 0) wanted = -RubberDelta(-wanted, ViewHeight(*this));
-  else if (wanted > maxOffset) wanted = maxOffset + RubberDelta(wanted - maxOffset, ViewHeight(*this));
+  if (wanted < 0)
+    wanted = -RubberDelta(-wanted, ViewHeight(*this));
+  else if (wanted > maxOffset)
+    wanted = maxOffset + RubberDelta(wanted - maxOffset, ViewHeight(*this));
   offset = wanted;
   Refresh();
 }
@@ -157,7 +161,8 @@ void RecyclingList::LateUpdate() {
   if (dt <= 0) return;
   float maxOffset = MaxOffset(*this);
   if (dragging) {
-    if (inertia) velocity = Mathf::LerpUnclamped(velocity, (offset - lastOffset) / dt, std::min(1.f, dt * 10));
+    if (inertia)
+      velocity = Mathf::LerpUnclamped(velocity, (offset - lastOffset) / dt, std::min(1.f, dt * 10));
   } else {
     float out = offset < 0 ? -offset : offset > maxOffset ? maxOffset - offset : 0;
     if (out != 0) {
@@ -167,7 +172,8 @@ void RecyclingList::LateUpdate() {
       velocity *= std::pow(decelerationRate, dt);
       if (std::fabs(velocity) < 1) velocity = 0;
       offset += velocity * dt;
-    } else velocity = 0;
+    } else
+      velocity = 0;
   }
   lastOffset = offset;
   Refresh();

@@ -27,9 +27,9 @@ Bounds BoundsIn(const RectTransform* rect, const Transform* space) {
 
 float RubberDelta(float overStretching, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1 - 1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1)) * viewSize * (overStretching < 0 ? -1.f : 1.f);
+  return (1 - 1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1)) * viewSize *
+         (overStretching < 0 ? -1.f : 1.f);
 }
-
 
 }  // namespace
 
@@ -70,12 +70,16 @@ static Vec2 Offset(const ScrollRect& s, const ScrollGeometry& g, Vec2 delta) {
   if (s.movementType == ScrollRect::MovementType::Unrestricted) return offset;
   Vec2 min = g.contentBounds.min + delta, max = g.contentBounds.max + delta;
   if (s.horizontal) {
-    if (min.x > g.view.min.x) offset.x = g.view.min.x - min.x;
-    else if (max.x < g.view.max.x) offset.x = g.view.max.x - max.x;
+    if (min.x > g.view.min.x)
+      offset.x = g.view.min.x - min.x;
+    else if (max.x < g.view.max.x)
+      offset.x = g.view.max.x - max.x;
   }
   if (s.vertical) {
-    if (max.y < g.view.max.y) offset.y = g.view.max.y - max.y;
-    else if (min.y > g.view.min.y) offset.y = g.view.min.y - min.y;
+    if (max.y < g.view.max.y)
+      offset.y = g.view.max.y - max.y;
+    else if (min.y > g.view.min.y)
+      offset.y = g.view.min.y - min.y;
   }
   return offset;
 }
@@ -100,8 +104,10 @@ Vec2 ScrollRect::normalizedPosition() const {
   if (!Geometry(*this, g)) return {};
   Vec2 out;
   Vec2 cs = g.contentBounds.size(), vs = g.view.size();
-  out.x = cs.x > vs.x ? (g.view.min.x - g.contentBounds.min.x) / (cs.x - vs.x) : (g.view.min.x > g.contentBounds.min.x ? 1.f : 0.f);
-  out.y = cs.y > vs.y ? (g.view.min.y - g.contentBounds.min.y) / (cs.y - vs.y) : (g.view.min.y > g.contentBounds.min.y ? 1.f : 0.f);
+  out.x = cs.x > vs.x ? (g.view.min.x - g.contentBounds.min.x) / (cs.x - vs.x)
+                      : (g.view.min.x > g.contentBounds.min.x ? 1.f : 0.f);
+  out.y = cs.y > vs.y ? (g.view.min.y - g.contentBounds.min.y) / (cs.y - vs.y)
+                      : (g.view.min.y > g.contentBounds.min.y ? 1.f : 0.f);
   return out;
 }
 

@@ -65,7 +65,8 @@ int Text::FitPixels() {
   const Rect r = rt->rect();
   TextRequest req = RequestFor(*this, r, s);
   if (!bestFit || text.empty()) return req.pixelSize;
-  std::string key = req.Key() + "|" + std::to_string(r.w) + "x" + std::to_string(r.h) + "|" + std::to_string(minSize);
+  std::string key =
+      req.Key() + "|" + std::to_string(r.w) + "x" + std::to_string(r.h) + "|" + std::to_string(minSize);
   if (key == fitKey) return fitPixels;
   // The largest pixel size between minSize and fontSize whose layout fits the rect.
   int lo = std::min(ToPixels(minSize, s), req.pixelSize), hi = req.pixelSize;
@@ -77,12 +78,15 @@ int Text::FitPixels() {
     return size.x <= maxW && size.y <= maxH;
   };
   int best = lo;
-  if (fits(hi)) best = hi;
+  if (fits(hi))
+    best = hi;
   else {
     while (lo < hi - 1) {
       int mid = (lo + hi) / 2;
-      if (fits(mid)) lo = mid;
-      else hi = mid;
+      if (fits(mid))
+        lo = mid;
+      else
+        hi = mid;
     }
     best = lo;
   }
@@ -110,7 +114,8 @@ void Text::DrawUI(Renderer& renderer, float groupAlpha) {
       Canvas* canvas = GetComponentInParent<Canvas>();
       Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
       for (Text* other : GroupMembers()) {
-        if (other == this || other->sizeGroup != sizeGroup || !other->bestFit || other->text.empty()) continue;
+        if (other == this || other->sizeGroup != sizeGroup || !other->bestFit || other->text.empty())
+          continue;
         if (!other->gameObject()->activeInHierarchy()) continue;
         Canvas* oc = other->GetComponentInParent<Canvas>();
         if ((oc ? oc->rootCanvas() : nullptr) != root) continue;
@@ -177,8 +182,8 @@ Vec2 Text::PreferredSize() const {
 
 void Text::Deserialize(const Json& fields, TemplateReader& reader) {
   Graphic::Deserialize(fields, reader);
-  static const char* const aligns[] = {"TopLeft", "Top", "TopRight", "Left", "Center", "Right",
-                                       "BottomLeft", "Bottom", "BottomRight"};
+  static const char* const aligns[] = {"TopLeft", "Top",        "TopRight", "Left",       "Center",
+                                       "Right",   "BottomLeft", "Bottom",   "BottomRight"};
   reader.Read(fields, "text", text);
   reader.Read(fields, "fontSize", fontSize);
   reader.Read(fields, "font", font);

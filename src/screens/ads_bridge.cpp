@@ -10,7 +10,8 @@
 namespace plv {
 
 bool IRewardedVideo::ShowVideoReward(std::function<void()>, std::function<void()> actionNotLoadedVideo,
-                                     std::function<void()>, const std::string& placement, const std::string&) {
+                                     std::function<void()>, const std::string& placement,
+                                     const std::string&) {
   eng::Log::Info("ScreensAds: no rewarded video loaded for \"" + placement + "\"");
   if (actionNotLoadedVideo) actionNotLoadedVideo();
   return false;

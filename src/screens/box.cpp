@@ -54,7 +54,8 @@ void BaseBox::OnDisable() {
   // stack too, so the stack never holds a closed box.
   if (auto* controller = BoxController::Instance()) {
     auto& stack = controller->boxStack;
-    if (std::any_of(stack.begin(), stack.end(), [this](const eng::Ref<BaseBox>& b) { return b.get() == this; }))
+    if (std::any_of(stack.begin(), stack.end(),
+                    [this](const eng::Ref<BaseBox>& b) { return b.get() == this; }))
       controller->Remove(this);
     if (controller->actionOnClosedOneBox) controller->actionOnClosedOneBox();
   }
@@ -137,7 +138,9 @@ void BaseBox::ChangeLayerHandle(int& indexInStack) {
   }
 }
 
-void GameScene::Deserialize(const eng::Json& f, eng::TemplateReader& reader) { reader.ReadRef(f, "levelTxt", levelTxt); }
+void GameScene::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.ReadRef(f, "levelTxt", levelTxt);
+}
 
 // ---- BoxController ----
 
@@ -168,8 +171,9 @@ void BoxController::OnDestroy() {
 }
 
 void BoxController::Prune() {
-  boxStack.erase(std::remove_if(boxStack.begin(), boxStack.end(), [](const eng::Ref<BaseBox>& b) { return !b; }),
-                 boxStack.end());
+  boxStack.erase(
+      std::remove_if(boxStack.begin(), boxStack.end(), [](const eng::Ref<BaseBox>& b) { return !b; }),
+      boxStack.end());
 }
 
 void BoxController::AddNewBackObj(BaseBox* box) {
@@ -189,7 +193,8 @@ void BoxController::Remove(BaseBox* box) {
   // box's entry with it.
   auto it = boxStack.end() - 1;
   if (box) {
-    it = std::find_if(boxStack.begin(), boxStack.end(), [box](const eng::Ref<BaseBox>& b) { return b.get() == box; });
+    it = std::find_if(boxStack.begin(), boxStack.end(),
+                      [box](const eng::Ref<BaseBox>& b) { return b.get() == box; });
     if (it == boxStack.end()) return;
   }
   boxStack.erase(it);
@@ -260,7 +265,8 @@ void BoxController::OnStackEmpty() {
 
 void BoxController::DebugStack() const {
   for (auto& b : boxStack)
-    if (auto* box = b.get()) eng::Log::Info(" =============== " + box->gameObject()->name + " ===============");
+    if (auto* box = b.get())
+      eng::Log::Info(" =============== " + box->gameObject()->name + " ===============");
 }
 
 namespace {
@@ -301,7 +307,8 @@ eng::Routine GetBoxRoutine(eng::Ref<BaseBox> instance, std::function<void(BaseBo
 
 void BoxController::GetBoxAsync(BaseBox* instance, std::function<void(BaseBox*)> OnLoadedFirst,
                                 std::function<void(BaseBox*)> OnLoaded, const std::string& resourcePath) {
-  StartRoutine(GetBoxRoutine(eng::Ref<BaseBox>(instance), std::move(OnLoadedFirst), std::move(OnLoaded), resourcePath));
+  StartRoutine(GetBoxRoutine(eng::Ref<BaseBox>(instance), std::move(OnLoadedFirst), std::move(OnLoaded),
+                             resourcePath));
 }
 
 void BoxController::OnSceneLoaded() {

@@ -40,7 +40,9 @@ class BaseBox : public eng::Component {
   virtual void SetIDPopup();
   const std::string& GetIDPopup() const { return iDPopup; }
   void InitBoxSave(bool saveBox, Action openSaveBox);
-  virtual void SetupBase(bool isSaveBox, Action actionOpenBoxSave) { InitBoxSave(isSaveBox, std::move(actionOpenBoxSave)); }
+  virtual void SetupBase(bool isSaveBox, Action actionOpenBoxSave) {
+    InitBoxSave(isSaveBox, std::move(actionOpenBoxSave));
+  }
   virtual void DoAppear();
   virtual void Show();
   virtual void SaveBox();

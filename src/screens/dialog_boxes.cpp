@@ -53,8 +53,7 @@ void ConfirmBox::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
 void ConfirmBox::OnAwake() {
   isAnim = true;
   // The window's own close action: just close.
-  if (auto* b = closeBtn.get())
-    b->onClick.AddListener(eng::Bind(this, &ConfirmBox::Close));
+  if (auto* b = closeBtn.get()) b->onClick.AddListener(eng::Bind(this, &ConfirmBox::Close));
 }
 
 void ConfirmBox::SetTexts(const std::string& str, const std::string& message, Action actionYes) {
@@ -88,7 +87,8 @@ void ConfirmBox::AddMessageYes(const std::string& str, const std::string& messag
   SetShown(closeBtn, false);
 }
 
-void ConfirmBox::AddMessageYesHasCloseBtn(const std::string& str, const std::string& message, Action actionYes) {
+void ConfirmBox::AddMessageYesHasCloseBtn(const std::string& str, const std::string& message,
+                                          Action actionYes) {
   SetTexts(str, message, std::move(actionYes));
   SetShown(noBtn, false);
   SetShown(closeBtn, true);
@@ -108,12 +108,15 @@ void ConfirmBox::DoClose() {
   }
   eng::Tweens::Kill(panel);
   panel->SetLocalScale(1.f);
-  eng::Tweens::Scale(panel, 0.f, 0.5f)->SetEase(eng::Ease::InBack)->SetUpdate(true)->OnComplete(eng::Bind(this, [](ConfirmBox& c) {
-    if (!c.actionHide) return;
-    Action hide = std::move(c.actionHide);
-    c.actionHide = nullptr;
-    hide();
-  }));
+  eng::Tweens::Scale(panel, 0.f, 0.5f)
+      ->SetEase(eng::Ease::InBack)
+      ->SetUpdate(true)
+      ->OnComplete(eng::Bind(this, [](ConfirmBox& c) {
+        if (!c.actionHide) return;
+        Action hide = std::move(c.actionHide);
+        c.actionHide = nullptr;
+        hide();
+      }));
 }
 
 // ---- DialogueRate ----
@@ -145,10 +148,8 @@ void DialogueRate::Deserialize(const eng::Json& f, eng::TemplateReader& reader) 
 void DialogueRate::Init() {
   if (wired) return;
   wired = true;
-  if (auto* b = btnConfirm.get())
-    b->onClick.AddListener(eng::Bind(this, &DialogueRate::RateAction));
-  if (auto* b = btnClose.get())
-    b->onClick.AddListener(eng::Bind(this, &DialogueRate::CloseAction));
+  if (auto* b = btnConfirm.get()) b->onClick.AddListener(eng::Bind(this, &DialogueRate::RateAction));
+  if (auto* b = btnClose.get()) b->onClick.AddListener(eng::Bind(this, &DialogueRate::CloseAction));
   for (size_t i = 0; i < lstBtnStar.size(); ++i)
     if (auto* b = lstBtnStar[i].get()) {
       int count = static_cast<int>(i) + 1;
@@ -206,8 +207,9 @@ void DialogueRate::CloseAction() {
 
 void DialogueRate::ShowTextThankRate() {
   if (auto* effects = MoneyEffectController::Instance())
-    effects->SpawnEffectText_FlyUp_Overlay(MoneyEffectController::ScreenPointOf(btnConfirm ? btnConfirm->gameObject() : nullptr),
-                                           eng::Localization::Get("s_thank_review"), PopUpHelpers::SuccessColor(), true);
+    effects->SpawnEffectText_FlyUp_Overlay(
+        MoneyEffectController::ScreenPointOf(btnConfirm ? btnConfirm->gameObject() : nullptr),
+        eng::Localization::Get("s_thank_review"), PopUpHelpers::SuccessColor(), true);
 }
 
 // ---- TrackingBox ----
@@ -229,8 +231,7 @@ void TrackingBox::Init() {
   wired = true;
   if (auto* b = yesTrackingBtn.get())
     b->onClick.AddListener(eng::Bind(this, &TrackingBox::OnClickYesTracking));
-  if (auto* b = noTrackingBtn.get())
-    b->onClick.AddListener(eng::Bind(this, &TrackingBox::OnClickNoTracking));
+  if (auto* b = noTrackingBtn.get()) b->onClick.AddListener(eng::Bind(this, &TrackingBox::OnClickNoTracking));
 }
 
 void TrackingBox::Show(Action actionClose) { actionCloseBox = std::move(actionClose); }
@@ -274,7 +275,9 @@ WaitingBox* WaitingBox::Setup() {
   return box;
 }
 
-void WaitingBox::Deserialize(const eng::Json& f, eng::TemplateReader& reader) { reader.ReadRef(f, "msgText", msgText); }
+void WaitingBox::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.ReadRef(f, "msgText", msgText);
+}
 
 void WaitingBox::ShowWaiting(bool useTimeout) {
   if (auto* c = BoxController::Ensure()) c->isLockEscape = true;
@@ -308,15 +311,15 @@ bool WaitingBox::TimerRunning() const {
 
 void WaitingBox::TimeOut(float time) {
   CancelTimer();
-  auto timer = eng::Tweens::DelayedCall(
-      time,
-      eng::Bind(this, [](WaitingBox& w) {
-        eng::Log::Info("TimeOut");
-        w._waitDispose.reset();
-        w.HideWaiting(false);
-        if (w.action) w.action();
-      }),
-      true);
+  auto timer = eng::Tweens::DelayedCall(time,
+                                        eng::Bind(this,
+                                                  [](WaitingBox& w) {
+                                                    eng::Log::Info("TimeOut");
+                                                    w._waitDispose.reset();
+                                                    w.HideWaiting(false);
+                                                    if (w.action) w.action();
+                                                  }),
+                                        true);
   timer->SetTarget(this);
   _waitDispose = timer;
 }

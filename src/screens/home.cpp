@@ -146,7 +146,8 @@ void LevelScrollController::Deserialize(const eng::Json& f, eng::TemplateReader&
   reader.ReadRef(f, "mainCanvas", mainCanvas);
 }
 
-LevelScrollController::Layout LevelScrollController::ComputeLayout(float screenWidthPixels, float listWidthPixels) {
+LevelScrollController::Layout LevelScrollController::ComputeLayout(float screenWidthPixels,
+                                                                   float listWidthPixels) {
   Layout l;
   l.perRow = screenWidthPixels > 1080 ? 3 : 2;
   float side = l.perRow == 3 ? listWidthPixels / 3 : listWidthPixels * 0.5f;
@@ -207,7 +208,8 @@ void LevelScrollController::Init() {
   eng::Ref<LevelScrollController> self(this);
   list->source.numberOfCells = [self] { return self ? self->GetNumberOfCells() : 0; };
   list->source.cellHeight = [self](int i) { return self ? self->GetCellViewSize(i) : 0.f; };
-  list->source.cellForIndex = [self](int i, eng::GameObject* reuse, eng::Transform* parent) -> eng::GameObject* {
+  list->source.cellForIndex = [self](int i, eng::GameObject* reuse,
+                                     eng::Transform* parent) -> eng::GameObject* {
     return self ? self->GetCellView(i, reuse, parent) : nullptr;
   };
   list->ReloadData(0);
@@ -219,14 +221,18 @@ int LevelScrollController::GetNumberOfCells() const {
 
 float LevelScrollController::GetCellViewSize(int) const { return cellSize.y / PixelsPerUnit(); }
 
-eng::GameObject* LevelScrollController::GetCellView(int dataIndex, eng::GameObject* reuse, eng::Transform* parent) {
+eng::GameObject* LevelScrollController::GetCellView(int dataIndex, eng::GameObject* reuse,
+                                                    eng::Transform* parent) {
   GridSimulate* row = nullptr;
-  auto fits = [this](GridSimulate* g) { return g && static_cast<int>(g->rowCellViews.size()) == NumberOfCellsPerRow; };
+  auto fits = [this](GridSimulate* g) {
+    return g && static_cast<int>(g->rowCellViews.size()) == NumberOfCellsPerRow;
+  };
   if (reuse) row = reuse->GetComponent<GridSimulate>();
   if (!fits(row)) {
     const eng::TemplatePtr& tmpl = NumberOfCellsPerRow == 2 ? cellViewPrefab2 : cellViewPrefab3;
     if (!tmpl) {
-      eng::Log::Error("LevelScrollController: no row template for " + std::to_string(NumberOfCellsPerRow) + " cells");
+      eng::Log::Error("LevelScrollController: no row template for " + std::to_string(NumberOfCellsPerRow) +
+                      " cells");
       return nullptr;
     }
     eng::GameObject* object = eng::Instantiate(tmpl, parent);
@@ -289,7 +295,8 @@ bool UIHomeController::CheckDailyHintGift(DateTime now) {
   if (last.Date() == now.Date()) return false;
   UseProfile::SetLastDayLogin(now);
   UseProfile::AddHintItem(kDailyHints);
-  eng::Color color = GameConfig::Instance() ? GameConfig::Instance()->blueColor : eng::Color{0.16f, 0.45f, 0.85f, 1};
+  eng::Color color =
+      GameConfig::Instance() ? GameConfig::Instance()->blueColor : eng::Color{0.16f, 0.45f, 0.85f, 1};
   if (auto* effects = MoneyEffectController::Instance())
     effects->SpawnEffect_FlyUp({0, 1, 0}, Item::Hint, eng::Localization::Get("s_vip_member"), color);
   return true;
@@ -338,7 +345,8 @@ void PreviewLevelPopUp::OnReplayButtonClicked() {
 }
 
 void PreviewLevelPopUp::OnCloseButtonClicked() {
-  ServicesBridge::Ads().ShowInterstitialClick("close_preview_level_pop_up", eng::Bind(this, [](PreviewLevelPopUp& p) { p.ClosePopUp(); }));
+  ServicesBridge::Ads().ShowInterstitialClick("close_preview_level_pop_up",
+                                              eng::Bind(this, [](PreviewLevelPopUp& p) { p.ClosePopUp(); }));
 }
 
 }  // namespace plv

@@ -38,8 +38,9 @@ void ResumeGame() {
 
 void ShowNoAds(const eng::Ref<eng::Button>& button) {
   if (auto* effects = MoneyEffectController::Instance())
-    effects->SpawnEffectText_FlyUp_Overlay(MoneyEffectController::ScreenPointOf(button ? button->gameObject() : nullptr),
-                                           eng::Localization::Get("s_no_ads_available"), {1, 0, 0, 1});
+    effects->SpawnEffectText_FlyUp_Overlay(
+        MoneyEffectController::ScreenPointOf(button ? button->gameObject() : nullptr),
+        eng::Localization::Get("s_no_ads_available"), {1, 0, 0, 1});
 }
 
 eng::Color SuccessColor() {
@@ -146,7 +147,8 @@ void GetMoreHintPopUp::ClosePopUp(Action action) {
 }
 
 void GetMoreHintPopUp::OnCloseButtonClicked() {
-  ServicesBridge::Ads().ShowInterstitialClick("close_get_more_hint_pop_up", eng::Bind(this, [](GetMoreHintPopUp& p) { p.ClosePopUp(); }));
+  ServicesBridge::Ads().ShowInterstitialClick("close_get_more_hint_pop_up",
+                                              eng::Bind(this, [](GetMoreHintPopUp& p) { p.ClosePopUp(); }));
 }
 
 void GetMoreHintPopUp::OnWatchAdButtonClicked() {
@@ -156,8 +158,9 @@ void GetMoreHintPopUp::OnWatchAdButtonClicked() {
       [button] {
         UseProfile::AddHintItem(1);
         if (auto* effects = MoneyEffectController::Instance())
-          effects->SpawnEffect_FlyUp_Overlay(MoneyEffectController::ScreenPointOf(button ? button->gameObject() : nullptr),
-                                             Item::Hint, "+1", PopUpHelpers::SuccessColor());
+          effects->SpawnEffect_FlyUp_Overlay(
+              MoneyEffectController::ScreenPointOf(button ? button->gameObject() : nullptr), Item::Hint, "+1",
+              PopUpHelpers::SuccessColor());
       },
       [button] { PopUpHelpers::ShowNoAds(button); });
 }
@@ -188,7 +191,8 @@ void GetMoreTimePopUp::ClosePopUp(Action action) {
 }
 
 void GetMoreTimePopUp::OnCloseButtonClicked() {
-  ServicesBridge::Ads().ShowInterstitialClick("close_get_more_time_pop_up", eng::Bind(this, [](GetMoreTimePopUp& p) { p.ClosePopUp(); }));
+  ServicesBridge::Ads().ShowInterstitialClick("close_get_more_time_pop_up",
+                                              eng::Bind(this, [](GetMoreTimePopUp& p) { p.ClosePopUp(); }));
 }
 
 void GetMoreTimePopUp::OnWatchAdButtonClicked() {

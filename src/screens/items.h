@@ -49,7 +49,8 @@ struct RewardRandom {
   int amount = 0;
   int weight = 0;
   RewardRandom() = default;
-  RewardRandom(Item item, int amountValue, int weightValue = 0) : typeItem(item), amount(amountValue), weight(weightValue) {}
+  RewardRandom(Item item, int amountValue, int weightValue = 0)
+      : typeItem(item), amount(amountValue), weight(weightValue) {}
   GiftRewardShow GetReward() const {
     GiftRewardShow r;
     r.type = typeItem;

@@ -29,7 +29,8 @@ using PopUpHelpers::Wire;
 namespace {
 void ComingSoonAndHome() {
   if (auto* effects = MoneyEffectController::Instance())
-    effects->SpawnEffectText_FlyUp({0, 0, 0}, eng::Localization::Get("s_coming_soon"), PopUpHelpers::SuccessColor());
+    effects->SpawnEffectText_FlyUp({0, 0, 0}, eng::Localization::Get("s_coming_soon"),
+                                   PopUpHelpers::SuccessColor());
   PopUpHelpers::GotoScene(SceneName::HOME_SCENE);
 }
 
@@ -132,14 +133,14 @@ void TimeOutPopUp::OnCloseButtonClicked() {
 
 void TimeOutPopUp::OnAddTimeButtonClicked() {
   eng::Ref<eng::Button> button = addTimeButton;
-  ScreensAds::RequestRewarded(
-      "time_out",
-      eng::Bind(this, [](TimeOutPopUp& p) {
-        p.ClosePopUp([] {
-          if (auto* gp = GamePlayController::Instance()) gp->ContinueGame();
-        });
-      }),
-      [button] { PopUpHelpers::ShowNoAds(button); });
+  ScreensAds::RequestRewarded("time_out",
+                              eng::Bind(this,
+                                        [](TimeOutPopUp& p) {
+                                          p.ClosePopUp([] {
+                                            if (auto* gp = GamePlayController::Instance()) gp->ContinueGame();
+                                          });
+                                        }),
+                              [button] { PopUpHelpers::ShowNoAds(button); });
 }
 
 // ---- LossGamePopUp ----
@@ -184,10 +185,8 @@ void LossGamePopUp::OnReplayButtonClicked() { PopUpHelpers::GotoScene(SceneName:
 
 void LossGamePopUp::OnSkipLevelButtonClicked() {
   eng::Ref<eng::Button> button = skipLevelButton;
-  ScreensAds::RequestRewarded(
-      "skip_level",
-      eng::Bind(this, &LossGamePopUp::SkipLevel),
-      [button] { PopUpHelpers::ShowNoAds(button); });
+  ScreensAds::RequestRewarded("skip_level", eng::Bind(this, &LossGamePopUp::SkipLevel),
+                              [button] { PopUpHelpers::ShowNoAds(button); });
 }
 
 void LossGamePopUp::SkipLevel() {
@@ -262,7 +261,9 @@ void WinPopUp::OnNextButtonClicked() {
 
 // ---- PopUpCharacter ----
 
-void PopUpCharacter::Deserialize(const eng::Json& f, eng::TemplateReader& reader) { reader.Read(f, "mood", mood); }
+void PopUpCharacter::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.Read(f, "mood", mood);
+}
 
 void PopUpCharacter::Awake() {
   auto* player = GetComponent<eng::AnimationPlayer>();
@@ -275,11 +276,15 @@ void PopUpCharacter::Awake() {
     }
     if (auto* arm = p.Part("Body/ArmLeft")) {
       arm->SetLocalRotation(0);
-      p.Track(eng::Tweens::LocalRotate(arm, win ? -120.f : -20.f, 0.4f))->SetDelay(0.4f)->SetEase(eng::Ease::OutBack);
+      p.Track(eng::Tweens::LocalRotate(arm, win ? -120.f : -20.f, 0.4f))
+          ->SetDelay(0.4f)
+          ->SetEase(eng::Ease::OutBack);
     }
     if (auto* arm = p.Part("Body/ArmRight")) {
       arm->SetLocalRotation(0);
-      p.Track(eng::Tweens::LocalRotate(arm, win ? 120.f : 20.f, 0.4f))->SetDelay(0.4f)->SetEase(eng::Ease::OutBack);
+      p.Track(eng::Tweens::LocalRotate(arm, win ? 120.f : 20.f, 0.4f))
+          ->SetDelay(0.4f)
+          ->SetEase(eng::Ease::OutBack);
     }
     if (auto* rays = p.Part("Rays")) {
       rays->SetLocalScale(0.f);
@@ -294,15 +299,22 @@ void PopUpCharacter::Awake() {
   player->Define("idle", [win](eng::AnimationPlayer& p) {
     if (auto* head = p.Part("Body/Head")) {
       head->SetLocalRotation(win ? -4.f : -2.f);
-      p.Track(eng::Tweens::LocalRotate(head, win ? 4.f : 2.f, 0.8f))->SetEase(eng::Ease::InOutSine)->SetLoops(2, eng::LoopType::Yoyo);
+      p.Track(eng::Tweens::LocalRotate(head, win ? 4.f : 2.f, 0.8f))
+          ->SetEase(eng::Ease::InOutSine)
+          ->SetLoops(2, eng::LoopType::Yoyo);
     }
     if (win) {
       if (auto* arm = p.Part("Body/ArmLeft"))
-        p.Track(eng::Tweens::LocalRotate(arm, -100.f, 0.4f))->SetEase(eng::Ease::InOutSine)->SetLoops(4, eng::LoopType::Yoyo);
+        p.Track(eng::Tweens::LocalRotate(arm, -100.f, 0.4f))
+            ->SetEase(eng::Ease::InOutSine)
+            ->SetLoops(4, eng::LoopType::Yoyo);
       if (auto* arm = p.Part("Body/ArmRight"))
-        p.Track(eng::Tweens::LocalRotate(arm, 100.f, 0.4f))->SetEase(eng::Ease::InOutSine)->SetLoops(4, eng::LoopType::Yoyo);
+        p.Track(eng::Tweens::LocalRotate(arm, 100.f, 0.4f))
+            ->SetEase(eng::Ease::InOutSine)
+            ->SetLoops(4, eng::LoopType::Yoyo);
     }
-    if (auto* rays = p.Part("Rays")) p.Track(eng::Tweens::LocalRotate(rays, rays->localRotation() - 45.f, 1.6f))->SetEase(eng::Ease::Linear);
+    if (auto* rays = p.Part("Rays"))
+      p.Track(eng::Tweens::LocalRotate(rays, rays->localRotation() - 45.f, 1.6f))->SetEase(eng::Ease::Linear);
     return 1.6f;
   });
 }

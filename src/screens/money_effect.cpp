@@ -18,7 +18,8 @@ REGISTER_COMPONENT(MoneyEffectController);
 
 namespace {
 eng::Ref<MoneyEffectController> s_controller;
-constexpr int kEffectsCanvasOrder = 4000;  // above every screen and the loading panel (1000); below the SDKs' own screens
+constexpr int kEffectsCanvasOrder =
+    4000;  // above every screen and the loading panel (1000); below the SDKs' own screens
 }  // namespace
 
 // ---- MoneyEffect ----
@@ -149,8 +150,8 @@ void MoneyEffect::SetMoveFlyUp(Item itemType, const std::string& value, eng::Col
   PopThenRise(kIconPop, kIconRise, kIconRiseTime, kIconRiseTime, false);
 }
 
-void MoneyEffect::SetMoveFlyUpCoinPlayer(Item itemType, const std::string& value, eng::Color colorText, bool follow,
-                                         eng::GameObject* followObject) {
+void MoneyEffect::SetMoveFlyUpCoinPlayer(Item itemType, const std::string& value, eng::Color colorText,
+                                         bool follow, eng::GameObject* followObject) {
   if (auto* t = addValueTxt.get()) t->gameObject()->SetActive(true);
   if (auto* i = iconItem.get()) i->gameObject()->SetActive(true);
   if (auto* t = textContent.get()) t->gameObject()->SetActive(false);
@@ -165,8 +166,8 @@ void MoneyEffect::SetMoveFlyUpCoinPlayer(Item itemType, const std::string& value
   PopThenRise(kPlayerPop, kPlayerRise, kPlayerIconRiseTime, kPlayerFade, true);
 }
 
-void MoneyEffect::SetUpMoveCome(eng::Vec3 posCome, Item itemType, int, std::function<void()> actionCome, bool follow,
-                                eng::GameObject* followObject) {
+void MoneyEffect::SetUpMoveCome(eng::Vec3 posCome, Item itemType, int, std::function<void()> actionCome,
+                                bool follow, eng::GameObject* followObject) {
   if (auto* t = addValueTxt.get()) t->gameObject()->SetActive(false);
   if (auto* t = textContent.get()) t->gameObject()->SetActive(false);
   if (auto* i = iconItem.get()) i->gameObject()->SetActive(true);
@@ -243,7 +244,8 @@ MoneyEffectController* MoneyEffectController::Instance() {
   auto* controller = object->AddComponent<MoneyEffectController>();
   controller->parentPool.Reset(object->transform());
   controller->moneyEffectPrefab = eng::Resources::LoadTemplate("UI/Popups/MoneyEffect");
-  if (!controller->moneyEffectPrefab) eng::Log::Error("MoneyEffectController: the effect window is missing; no fly-ups");
+  if (!controller->moneyEffectPrefab)
+    eng::Log::Error("MoneyEffectController: the effect window is missing; no fly-ups");
   s_controller.Reset(controller);
   // Icons flying to a point of the old scene must not land (and run their arrival actions)
   // in the next one: they stop when their scene ends. Text fly-ups go on over the change.
@@ -316,8 +318,9 @@ void MoneyEffectController::Place(MoneyEffect* effect, eng::Vec2 screenPoint) {
   effect->transform()->SetPosition({screenPoint.x, screenPoint.y, 0});
 }
 
-void MoneyEffectController::SpawnEffectText_FlyUp(eng::Vec3 posSpawn, const std::string& value, eng::Color colorText,
-                                                  bool isSpawnItemPlayer, bool follow, eng::GameObject* followObject) {
+void MoneyEffectController::SpawnEffectText_FlyUp(eng::Vec3 posSpawn, const std::string& value,
+                                                  eng::Color colorText, bool isSpawnItemPlayer, bool follow,
+                                                  eng::GameObject* followObject) {
   SpawnEffectText_FlyUp_Overlay(
       [&] {
         eng::Vec2 s = WorldToScreen(posSpawn);
@@ -327,8 +330,8 @@ void MoneyEffectController::SpawnEffectText_FlyUp(eng::Vec3 posSpawn, const std:
 }
 
 void MoneyEffectController::SpawnEffectText_FlyUp_Overlay(eng::Vec3 posSpawn, const std::string& value,
-                                                          eng::Color colorText, bool isSpawnItemPlayer, bool follow,
-                                                          eng::GameObject* followObject) {
+                                                          eng::Color colorText, bool isSpawnItemPlayer,
+                                                          bool follow, eng::GameObject* followObject) {
   MoneyEffect* effect = GetPool(MoneyEffect::TypeMoveEffect::FlyUp);
   if (!effect) return;
   Place(effect, {posSpawn.x, posSpawn.y});
@@ -342,11 +345,13 @@ void MoneyEffectController::SpawnEffect_FlyUp(eng::Vec3 posSpawn, Item itemType,
                                               eng::Color colorText, bool isSpawnItemPlayer, bool follow,
                                               eng::GameObject* followObject) {
   eng::Vec2 s = WorldToScreen(posSpawn);
-  SpawnEffect_FlyUp_Overlay({s.x, s.y, 0}, itemType, value, colorText, isSpawnItemPlayer, follow, followObject);
+  SpawnEffect_FlyUp_Overlay({s.x, s.y, 0}, itemType, value, colorText, isSpawnItemPlayer, follow,
+                            followObject);
 }
 
-void MoneyEffectController::SpawnEffect_FlyUp_Overlay(eng::Vec3 posSpawn, Item itemType, const std::string& value,
-                                                      eng::Color colorText, bool isSpawnItemPlayer, bool follow,
+void MoneyEffectController::SpawnEffect_FlyUp_Overlay(eng::Vec3 posSpawn, Item itemType,
+                                                      const std::string& value, eng::Color colorText,
+                                                      bool isSpawnItemPlayer, bool follow,
                                                       eng::GameObject* followObject) {
   MoneyEffect* effect = GetPool(MoneyEffect::TypeMoveEffect::FlyUp);
   if (!effect) return;
@@ -358,23 +363,24 @@ void MoneyEffectController::SpawnEffect_FlyUp_Overlay(eng::Vec3 posSpawn, Item i
 }
 
 void MoneyEffectController::SpawnEffect_GoDestination(eng::Vec3 posSpawn, Item itemType, int value,
-                                                      std::function<void()> actionCome, eng::Vec3 posCome, bool follow,
-                                                      eng::GameObject* followObject) {
+                                                      std::function<void()> actionCome, eng::Vec3 posCome,
+                                                      bool follow, eng::GameObject* followObject) {
   StartRoutine(GoDestinationHandle(posSpawn, itemType, value, std::move(actionCome), posCome, follow,
                                    eng::Ref<eng::GameObject>(followObject), value, false));
 }
 
 void MoneyEffectController::SpawnEffect_GoDestination2(eng::Vec3 posSpawn, Item itemType, int value,
                                                        std::function<void()> actionCome, eng::Vec3 posCome,
-                                                       bool follow, eng::GameObject* followObject, int NumSpawn) {
+                                                       bool follow, eng::GameObject* followObject,
+                                                       int NumSpawn) {
   StartRoutine(GoDestinationHandle(posSpawn, itemType, value, std::move(actionCome), posCome, follow,
                                    eng::Ref<eng::GameObject>(followObject), NumSpawn, true));
 }
 
 eng::Routine MoneyEffectController::GoDestinationHandle(eng::Vec3 posSpawn, Item itemType, int value,
                                                         std::function<void()> actionCome, eng::Vec3 posCome,
-                                                        bool follow, eng::Ref<eng::GameObject> followObject, int count,
-                                                        bool onlyFirst) {
+                                                        bool follow, eng::Ref<eng::GameObject> followObject,
+                                                        int count, bool onlyFirst) {
   for (int i = 0; i < count; ++i) {
     float dx = eng::Random::Range(0.f, kSpawnSpread);
     float dy = eng::Random::Range(0.f, kSpawnSpread);

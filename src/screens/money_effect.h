@@ -32,8 +32,8 @@ class MoneyEffect : public eng::Component {
   // Timings of the four forms (real time).
   static constexpr float kTextPop = 0.2f, kTextRise = 180, kTextRiseTime = 1.5f, kTextFade = 1.2f;
   static constexpr float kIconPop = 0.3f, kIconRise = 250, kIconRiseTime = 3.f;
-  static constexpr float kPlayerPop = 0.1f, kPlayerRise = 65, kPlayerTextRiseTime = 0.45f, kPlayerIconRiseTime = 1.f,
-                         kPlayerFade = 0.1f;
+  static constexpr float kPlayerPop = 0.1f, kPlayerRise = 65, kPlayerTextRiseTime = 0.45f,
+                         kPlayerIconRiseTime = 1.f, kPlayerFade = 0.1f;
   static constexpr float kComePop = 0.3f, kComeMove = 1.f;
 
   void SetMoveTextFlyUp(const std::string& value, eng::Color colorText, bool follow = false,
@@ -42,8 +42,8 @@ class MoneyEffect : public eng::Component {
                                   eng::GameObject* followObject = nullptr);
   void SetMoveFlyUp(Item itemType, const std::string& value, eng::Color colorText, bool follow = false,
                     eng::GameObject* followObject = nullptr);
-  void SetMoveFlyUpCoinPlayer(Item itemType, const std::string& value, eng::Color colorText, bool follow = false,
-                              eng::GameObject* followObject = nullptr);
+  void SetMoveFlyUpCoinPlayer(Item itemType, const std::string& value, eng::Color colorText,
+                              bool follow = false, eng::GameObject* followObject = nullptr);
   void SetUpMoveCome(eng::Vec3 posCome, Item itemType, int value, std::function<void()> actionCome,
                      bool follow = false, eng::GameObject* followObject = nullptr);
   void SetSpriteIcon(Item itemType);
@@ -80,20 +80,23 @@ class MoneyEffectController : public eng::Component {
   static constexpr float kSpawnSpread = 0.3f;
 
   void SpawnEffectText_FlyUp(eng::Vec3 posSpawn, const std::string& value, eng::Color colorText,
-                             bool isSpawnItemPlayer = false, bool follow = false, eng::GameObject* followObject = nullptr);
+                             bool isSpawnItemPlayer = false, bool follow = false,
+                             eng::GameObject* followObject = nullptr);
   void SpawnEffectText_FlyUp_Overlay(eng::Vec3 posSpawn, const std::string& value, eng::Color colorText,
                                      bool isSpawnItemPlayer = false, bool follow = false,
                                      eng::GameObject* followObject = nullptr);
   void SpawnEffect_FlyUp(eng::Vec3 posSpawn, Item itemType, const std::string& value, eng::Color colorText,
-                         bool isSpawnItemPlayer = false, bool follow = false, eng::GameObject* followObject = nullptr);
-  void SpawnEffect_FlyUp_Overlay(eng::Vec3 posSpawn, Item itemType, const std::string& value, eng::Color colorText,
-                                 bool isSpawnItemPlayer = false, bool follow = false,
+                         bool isSpawnItemPlayer = false, bool follow = false,
+                         eng::GameObject* followObject = nullptr);
+  void SpawnEffect_FlyUp_Overlay(eng::Vec3 posSpawn, Item itemType, const std::string& value,
+                                 eng::Color colorText, bool isSpawnItemPlayer = false, bool follow = false,
                                  eng::GameObject* followObject = nullptr);
-  void SpawnEffect_GoDestination(eng::Vec3 posSpawn, Item itemType, int value, std::function<void()> actionCome,
-                                 eng::Vec3 posCome, bool follow = false, eng::GameObject* followObject = nullptr);
-  void SpawnEffect_GoDestination2(eng::Vec3 posSpawn, Item itemType, int value, std::function<void()> actionCome,
-                                  eng::Vec3 posCome, bool follow = false, eng::GameObject* followObject = nullptr,
-                                  int NumSpawn = 1);
+  void SpawnEffect_GoDestination(eng::Vec3 posSpawn, Item itemType, int value,
+                                 std::function<void()> actionCome, eng::Vec3 posCome, bool follow = false,
+                                 eng::GameObject* followObject = nullptr);
+  void SpawnEffect_GoDestination2(eng::Vec3 posSpawn, Item itemType, int value,
+                                  std::function<void()> actionCome, eng::Vec3 posCome, bool follow = false,
+                                  eng::GameObject* followObject = nullptr, int NumSpawn = 1);
   MoneyEffect* GetPool(MoneyEffect::TypeMoveEffect type);
   // Hides every icon still flying to its destination, without running its arrival action.
   void StopFlyingIcons();
@@ -108,9 +111,9 @@ class MoneyEffectController : public eng::Component {
 
  private:
   void Place(MoneyEffect* effect, eng::Vec2 screenPoint);
-  eng::Routine GoDestinationHandle(eng::Vec3 posSpawn, Item itemType, int value, std::function<void()> actionCome,
-                                   eng::Vec3 posCome, bool follow, eng::Ref<eng::GameObject> followObject, int count,
-                                   bool onlyFirst);
+  eng::Routine GoDestinationHandle(eng::Vec3 posSpawn, Item itemType, int value,
+                                   std::function<void()> actionCome, eng::Vec3 posCome, bool follow,
+                                   eng::Ref<eng::GameObject> followObject, int count, bool onlyFirst);
 };
 
 }  // namespace plv

@@ -40,7 +40,9 @@ void PopUpBase::ClosePopUp(Action action) {
   group->interactable = false;
   eng::Transform* t = group->transform();
   eng::Tweens::Kill(t);
-  eng::Tweens::Scale(t, endScale, kScaleDuration)->SetEase(eng::Ease::InBack)->OnComplete(eng::Bind(this, &PopUpBase::FinishClose));
+  eng::Tweens::Scale(t, endScale, kScaleDuration)
+      ->SetEase(eng::Ease::InBack)
+      ->OnComplete(eng::Bind(this, &PopUpBase::FinishClose));
 }
 
 void PopUpBase::FinishClose() {

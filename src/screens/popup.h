@@ -25,7 +25,7 @@ using Action = std::function<void()>;
 // The part every pop-up shares; PopUp<T> adds the per-class instance and Init.
 class PopUpBase : public eng::Component {
  public:
-  float appearDuration = 0.4f;     // kept for the window data; the animations use 0.45 s
+  float appearDuration = 0.4f;  // kept for the window data; the animations use 0.45 s
   float disappearDuration = 0.3f;
   float startScale = 1;
   float endScale = 0;

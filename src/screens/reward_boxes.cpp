@@ -53,9 +53,12 @@ void RewardElement::Init(eng::SpritePtr iconSpr, int amount, eng::TemplatePtr re
   if (isAnim) {
     transform()->SetLocalScale(0.f);
     eng::Tweens::Kill(transform());
-    eng::Tweens::Scale(transform(), 1.f, kPop)->SetEase(eng::Ease::InBack)->SetUpdate(true)->OnComplete(eng::Bind(this, [](RewardElement& e) {
-      if (auto* r = e.rotateObj.get()) r->SetActive(true);
-    }));
+    eng::Tweens::Scale(transform(), 1.f, kPop)
+        ->SetEase(eng::Ease::InBack)
+        ->SetUpdate(true)
+        ->OnComplete(eng::Bind(this, [](RewardElement& e) {
+          if (auto* r = e.rotateObj.get()) r->SetActive(true);
+        }));
   } else {
     transform()->SetLocalScale(1.f);
   }
@@ -90,7 +93,8 @@ eng::Routine RewardElement::CountDouble(eng::Ref<eng::Text> text, int value) {
     if (auto* t = text.get()) {
       // Each step pops the amount a little, so the count reads as growing.
       auto seq = eng::Tweens::Sequence();
-      seq->Append(eng::Tweens::Scale(t->transform(), 1.1f, 0.01f))->Append(eng::Tweens::Scale(t->transform(), 1.f, 0.01f));
+      seq->Append(eng::Tweens::Scale(t->transform(), 1.1f, 0.01f))
+          ->Append(eng::Tweens::Scale(t->transform(), 1.f, 0.01f));
       seq->SetTarget(t->transform());
       t->SetText(std::to_string(shown));
     }
@@ -138,9 +142,12 @@ void RewardPackElement::Init(eng::SpritePtr iconSpr, int amount, eng::TemplatePt
   if (isAnim) {
     transform()->SetLocalScale(0.f);
     eng::Tweens::Kill(transform());
-    eng::Tweens::Scale(transform(), 1.f, RewardElement::kPop)->SetEase(eng::Ease::InBack)->SetUpdate(true)->OnComplete(eng::Bind(this, [](RewardPackElement& e) {
-      if (auto* r = e.rotateObj.get()) r->SetActive(true);
-    }));
+    eng::Tweens::Scale(transform(), 1.f, RewardElement::kPop)
+        ->SetEase(eng::Ease::InBack)
+        ->SetUpdate(true)
+        ->OnComplete(eng::Bind(this, [](RewardPackElement& e) {
+          if (auto* r = e.rotateObj.get()) r->SetActive(true);
+        }));
   } else {
     transform()->SetLocalScale(1.f);
   }
@@ -160,12 +167,15 @@ eng::Routine RewardPackElement::DoX2() {
 }
 
 void RewardPackElement::Update() {
-  if (auto* a = aura.get()) a->SetLocalRotation(a->localRotation() + RewardElement::kAuraSpeed * eng::Time::deltaTime());
+  if (auto* a = aura.get())
+    a->SetLocalRotation(a->localRotation() + RewardElement::kAuraSpeed * eng::Time::deltaTime());
 }
 
 // ---- PopupRewardBase ----
 
-PopupRewardBase* PopupRewardBase::Setup(bool, bool, Action) { return MakeBoxOnce(instance, "UI/Popups/PopupRewardBase"); }
+PopupRewardBase* PopupRewardBase::Setup(bool, bool, Action) {
+  return MakeBoxOnce(instance, "UI/Popups/PopupRewardBase");
+}
 
 void PopupRewardBase::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
   BaseBox::Deserialize(f, reader);

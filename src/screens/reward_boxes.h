@@ -26,7 +26,8 @@ class RewardElement : public eng::Component {
   static constexpr float kAuraSpeed = 30;  // degrees per second of game time
   static constexpr float kPop = 0.3f, kCountStep = 0.02f;
 
-  virtual void Init(eng::SpritePtr iconSpr, int amount, eng::TemplatePtr rewardAnim = nullptr, bool isAnim = true);
+  virtual void Init(eng::SpritePtr iconSpr, int amount, eng::TemplatePtr rewardAnim = nullptr,
+                    bool isAnim = true);
   void Init(int playerId);
   void MakeX2();
   // The amounts a doubling count shows, in order: from value to 2 x value in steps of
@@ -44,7 +45,8 @@ class RewardElement : public eng::Component {
 
 class SmallRewardElement : public RewardElement {
  public:
-  void Init(eng::SpritePtr iconSpr, int amount, eng::TemplatePtr rewardAnim = nullptr, bool isAnim = true) override;
+  void Init(eng::SpritePtr iconSpr, int amount, eng::TemplatePtr rewardAnim = nullptr,
+            bool isAnim = true) override;
 
  protected:
   void Start() override {}
@@ -71,7 +73,8 @@ class RewardPackElement : public eng::Component {
 
 class PopupRewardBase : public BaseBox {
  public:
-  static PopupRewardBase* Setup(bool smallReward = false, bool isSaveBox = false, Action actionOpenBoxSave = nullptr);
+  static PopupRewardBase* Setup(bool smallReward = false, bool isSaveBox = false,
+                                Action actionOpenBoxSave = nullptr);
   static PopupRewardBase* Current() { return instance.get(); }
   std::string ClassName() const override { return "PopupRewardBase"; }
 

@@ -111,8 +111,7 @@ void SettingPopUp::OpenPrivacy() { OpenGameLink(Config::LinkPolicy, "privacy pol
 void SettingPopUp::OpenTerm() { OpenGameLink(Config::LinkTerm, "terms of use"); }
 
 void SettingPopUp::OnLanguageButtonClick() {
-  if (auto* box = PopUp<LanguageBox>::Init())
-    box->SetUp(eng::Bind(this, &SettingPopUp::RefreshLanguageText));
+  if (auto* box = PopUp<LanguageBox>::Init()) box->SetUp(eng::Bind(this, &SettingPopUp::RefreshLanguageText));
 }
 
 void SettingPopUp::OnCloseButtonClick() {
@@ -138,8 +137,7 @@ void LanguageItem::Deserialize(const eng::Json& f, eng::TemplateReader& reader) 
 
 void LanguageItem::Awake() {
   if (!button) button.Reset(GetComponent<eng::Button>());
-  if (auto* b = button.get())
-    b->onClick.AddListener(eng::Bind(this, &LanguageItem::OnClickFlagButton));
+  if (auto* b = button.get()) b->onClick.AddListener(eng::Bind(this, &LanguageItem::OnClickFlagButton));
 }
 
 void LanguageItem::OnEnable() {
@@ -220,9 +218,9 @@ void LanguageBox::InitLanguage() {
     }
     object->SetActive(true);
     item->Init(language, eng::Bind(this, [language](LanguageBox& box, LanguageItem* picked) {
-      box.OnSelectFlagItem(picked);
-      box.OnClickLanguage(language);
-    }));
+                 box.OnSelectFlagItem(picked);
+                 box.OnClickLanguage(language);
+               }));
     item->ActiveSelected(language == current);
     object->name = language;
     _flagItems.emplace_back(item);

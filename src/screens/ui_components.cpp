@@ -24,13 +24,17 @@ REGISTER_COMPONENT(RotateObject);
 
 // ---- UIBaseButton ----
 
-void UIBaseButton::Deserialize(const eng::Json& f, eng::TemplateReader& reader) { reader.ReadRef(f, "button", button); }
+void UIBaseButton::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.ReadRef(f, "button", button);
+}
 
 void UIBaseButton::OnValidate() {
   if (!button) button.Reset(GetComponent<eng::Button>());
 }
 
-std::string UIBaseButton::FeedbackId() const { return "button-feedback-" + std::to_string(gameObject()->InstanceId()); }
+std::string UIBaseButton::FeedbackId() const {
+  return "button-feedback-" + std::to_string(gameObject()->InstanceId());
+}
 
 void UIBaseButton::OnEnable() {
   if (auto* b = button.get()) {
@@ -141,7 +145,9 @@ void UIButtonScaleUp::ScalableLoop() {
   if (!b) return;
   eng::Tweens::Kill(FeedbackId() + "-idle");
   b->transform()->SetLocalScale(1.f);
-  eng::Tweens::Scale(b->transform(), 1.1f, 0.2f)->SetLoops(-1, eng::LoopType::Yoyo)->SetId(FeedbackId() + "-idle");
+  eng::Tweens::Scale(b->transform(), 1.1f, 0.2f)
+      ->SetLoops(-1, eng::LoopType::Yoyo)
+      ->SetId(FeedbackId() + "-idle");
 }
 
 // ---- UIButtonScalableLoop ----
@@ -152,7 +158,9 @@ void UIButtonScalableLoop::Deserialize(const eng::Json& f, eng::TemplateReader& 
 }
 
 void UIButtonScalableLoop::StartScaleAnimation() {
-  eng::Tweens::Scale(transform(), scaleAmount, duration)->SetEase(eng::Ease::InOutQuad)->SetLoops(-1, eng::LoopType::Yoyo);
+  eng::Tweens::Scale(transform(), scaleAmount, duration)
+      ->SetEase(eng::Ease::InOutQuad)
+      ->SetLoops(-1, eng::LoopType::Yoyo);
 }
 
 // ---- UIButtonAudioClick ----
@@ -245,7 +253,9 @@ void PortraitColumn::LateUpdate() {
   if (parent->rect().w != appliedParent.x || parent->rect().h != appliedParent.y) Apply();
 }
 
-void PortraitColumn::Deserialize(const eng::Json& f, eng::TemplateReader& reader) { reader.Read(f, "maxAspect", maxAspect); }
+void PortraitColumn::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.Read(f, "maxAspect", maxAspect);
+}
 
 // ---- DisableMe ----
 
@@ -257,19 +267,21 @@ void DisableMe::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
 void DisableMe::OnEnable() {
   bool pool = isPool;
   // The routine belongs to this component, so it stops when the component is destroyed.
-  StartRoutine(Helper::StartAction(
-      eng::Bind(this, [pool](DisableMe& me) {
-        if (pool)
-          ObjectPool::Despawn(me.gameObject());
-        else
-          me.gameObject()->SetActive(false);
-      }),
-      time));
+  StartRoutine(Helper::StartAction(eng::Bind(this,
+                                             [pool](DisableMe& me) {
+                                               if (pool)
+                                                 ObjectPool::Despawn(me.gameObject());
+                                               else
+                                                 me.gameObject()->SetActive(false);
+                                             }),
+                                   time));
 }
 
 // ---- MatchWidth ----
 
-void MatchWidth::Deserialize(const eng::Json& f, eng::TemplateReader& reader) { reader.Read(f, "sceneWidth", sceneWidth); }
+void MatchWidth::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.Read(f, "sceneWidth", sceneWidth);
+}
 
 void MatchWidth::Init() {
   _camera.Reset(GetComponent<eng::Camera>());
@@ -283,7 +295,9 @@ void MatchWidth::Init() {
 
 // ---- RotateObject ----
 
-void RotateObject::Deserialize(const eng::Json& f, eng::TemplateReader& reader) { reader.Read(f, "speed", speed); }
+void RotateObject::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
+  reader.Read(f, "speed", speed);
+}
 
 void RotateObject::Update() {
   if (eng::Time::timeScale() == 0) return;

@@ -70,7 +70,9 @@ void AppOpenAdManager::ResetForTests() {
 AppOpenAdManager::AppOpenAdManager()
     : AD_UNIT_ID(Unit(PLV_NETWORK_APP_OPEN_UNIT, "app-open")), cooldownTime(AdsClock::Now() - 300) {}
 
-bool AppOpenAdManager::IsAdAvailable() const { return ad && loadTime && AdsClock::Now() - *loadTime < 4 * 3600.0; }
+bool AppOpenAdManager::IsAdAvailable() const {
+  return ad && loadTime && AdsClock::Now() - *loadTime < 4 * 3600.0;
+}
 
 void AppOpenAdManager::LoadAd(std::function<void()> actionLoadDone) {
   pendingLoadDone = std::move(actionLoadDone);
@@ -87,7 +89,8 @@ void AppOpenAdManager::LoadAd(std::function<void()> actionLoadDone) {
   };
   events.revenuePaid = [](const std::string&, const eng::sdk::AdRevenue& r) {
     float value = static_cast<float>(r.micros) / 1000000.0f;
-    AnalyticsController::LogAdsRevenue("admob", "app_open", "app_open", value, r.currency, MediationType::Admob, true);
+    AnalyticsController::LogAdsRevenue("admob", "app_open", "app_open", value, r.currency,
+                                       MediationType::Admob, true);
   };
   Network().SetEvents(AdFormat::AppOpen, events);
   Network().Load(AdFormat::AppOpen, AD_UNIT_ID);
@@ -179,7 +182,8 @@ void AdsController::OnAdmobReady() {
 
 // ---- rewarded videos ----
 
-bool AdsController::ShowVideoReward(std::function<void()> actionReward, std::function<void()> actionNotLoadedVideo,
+bool AdsController::ShowVideoReward(std::function<void()> actionReward,
+                                    std::function<void()> actionNotLoadedVideo,
                                     std::function<void()> actionClose, const std::string& actionType,
                                     const std::string& level) {
   if (UseProfile::IsCheat()) {
@@ -222,12 +226,20 @@ bool AdsController::IsLoadedVideoReward() {
 void AdsController::InitializeRewardedAds() {
   eng::sdk::AdEvents e;
   e.loaded = eng::Bind(this, &AdsController::OnRewardedAdLoadedEvent);
-  e.loadFailed = eng::Bind(this, [](AdsController& c, const std::string& unit, const eng::sdk::AdError& error) { c.OnRewardedAdFailedEvent(unit, error.code); });
-  e.displayFailed = eng::Bind(this, [](AdsController& c, const std::string& unit, const eng::sdk::AdError& error) { c.OnRewardedAdFailedToDisplayEvent(unit, error.code); });
+  e.loadFailed =
+      eng::Bind(this, [](AdsController& c, const std::string& unit, const eng::sdk::AdError& error) {
+        c.OnRewardedAdFailedEvent(unit, error.code);
+      });
+  e.displayFailed =
+      eng::Bind(this, [](AdsController& c, const std::string& unit, const eng::sdk::AdError& error) {
+        c.OnRewardedAdFailedToDisplayEvent(unit, error.code);
+      });
   e.displayed = eng::Bind(this, &AdsController::OnRewardedAdDisplayedEvent);
   e.clicked = eng::Bind(this, &AdsController::OnRewardedAdClickedEvent);
   e.hidden = eng::Bind(this, &AdsController::OnRewardedAdDismissedEvent);
-  e.reward = eng::Bind(this, [](AdsController& c, const std::string& unit, const std::string&, int) { c.OnRewardedAdReceivedRewardEvent(unit); });
+  e.reward = eng::Bind(this, [](AdsController& c, const std::string& unit, const std::string&, int) {
+    c.OnRewardedAdReceivedRewardEvent(unit);
+  });
   e.revenuePaid = eng::Bind(this, &AdsController::OnAdRevenuePaidEvent);
   Mediation().SetEvents(AdFormat::Rewarded, e);
   LoadRewardedAd();
@@ -285,7 +297,8 @@ void AdsController::OnRewardedAdReceivedRewardEvent(const std::string&) {
 }
 
 void AdsController::OnAdRevenuePaidEvent(const std::string&, const eng::sdk::AdRevenue& r) {
-  AnalyticsController::LogAdsRevenue(r.networkName, r.adUnitId, r.format, r.revenue, "USD", MediationType::Max, false);
+  AnalyticsController::LogAdsRevenue(r.networkName, r.adUnitId, r.format, r.revenue, "USD",
+                                     MediationType::Max, false);
 }
 
 // ---- show and hide operations of the other formats ----
@@ -362,7 +375,8 @@ bool AdsController::IsShowMrec() { return EnableMrec() && isLoadedMrec; }
 void AdsController::SetIsCooldownAdmobBanner(bool value) {
   _isCooldownAdmobBanner = value;
   _cooldownAdmobBannerTimer =
-      std::max(_cooldownAdmobBannerTimer, static_cast<double>(RemoteConfigController::GetFloatConfig("minimum_time_show_collapse", 5)));
+      std::max(_cooldownAdmobBannerTimer,
+               static_cast<double>(RemoteConfigController::GetFloatConfig("minimum_time_show_collapse", 5)));
 }
 
 // ---- loads ----
@@ -416,7 +430,8 @@ void AdsController::LoadInterstitialAd() {
   e.revenuePaid = [](const std::string&, const eng::sdk::AdRevenue& r) {
     eng::Log::Info("Interstitial ad paid " + std::to_string(r.micros) + " " + r.currency + ".");
     float value = static_cast<float>(r.micros) * 0.000001f;
-    AnalyticsController::LogAdsRevenue("admob", "inter", "inter", value, r.currency, MediationType::Admob, true);
+    AnalyticsController::LogAdsRevenue("admob", "inter", "inter", value, r.currency, MediationType::Admob,
+                                       true);
   };
   Network().SetEvents(AdFormat::Interstitial, e);
   Network().Load(AdFormat::Interstitial, _adUnitIdInter);
@@ -443,8 +458,8 @@ void AdsController::InitializeBannerMax() {
   e.revenuePaid = eng::Bind(this, &AdsController::OnAdRevenuePaidEvent);
   Mediation().SetEvents(AdFormat::Banner, e);
   // Bottom centre, transparent background, adaptive: created hidden, never asked to show.
-  Mediation().Load(AdFormat::Banner, BanerAdUnitId, {{"adaptive_banner", "true"}, {"position", "bottom_center"},
-                                                     {"background", "#00000000"}});
+  Mediation().Load(AdFormat::Banner, BanerAdUnitId,
+                   {{"adaptive_banner", "true"}, {"position", "bottom_center"}, {"background", "#00000000"}});
   ShowBanner();
 }
 
@@ -466,32 +481,36 @@ void SetNetworkBannerEvents(eng::Ref<AdsController> self) {
     c.isLoadedBannerAdmob = true;
     c.ShowBanner();
   });
-  e.loadFailed = eng::Bind(self.get(), [](AdsController& c, const std::string& unit, const eng::sdk::AdError&) {
-    if (unit == c.BANNER_ADMOB_COLLAP) {
-      eng::Log::Info("load admob banner collapse fail=====");
-      c._isReloadBannerCollapse = true;
-      c._isLoadedCollapse = false;
-      c._timerReloadBannerCollapse = 30;
-      c._timeReloadBannerCollapse = std::max(AdsController::kMinReloadBannerCollapse,
-                                              RemoteConfigController::GetFloatConfig("reload_banner_collapse_time", 75));
-      c.ShowBanner();
-      return;
-    }
-    eng::Log::Info("load admob banner fail=====");
-    c.isLoadedBannerAdmob = false;
-    c._isTryLoadAdmobBanner = true;
-    c._cooldownAdmobBannerTimer = 15;
-    c.ShowBanner();
-  });
-  e.revenuePaid = eng::Bind(self.get(), [](AdsController& c, const std::string& unit, const eng::sdk::AdRevenue& r) {
-    bool collapse = unit == c.BANNER_ADMOB_COLLAP;
-    double value = static_cast<double>(r.micros) / 1000000.0;
-    try {
-      AnalyticsController::LogAdsRevenue("admob", collapse ? "collapsible" : "banner", collapse ? "collapsible" : "banner",
-                                         value, r.currency, MediationType::Admob, true);
-    } catch (...) {
-    }
-  });
+  e.loadFailed =
+      eng::Bind(self.get(), [](AdsController& c, const std::string& unit, const eng::sdk::AdError&) {
+        if (unit == c.BANNER_ADMOB_COLLAP) {
+          eng::Log::Info("load admob banner collapse fail=====");
+          c._isReloadBannerCollapse = true;
+          c._isLoadedCollapse = false;
+          c._timerReloadBannerCollapse = 30;
+          c._timeReloadBannerCollapse =
+              std::max(AdsController::kMinReloadBannerCollapse,
+                       RemoteConfigController::GetFloatConfig("reload_banner_collapse_time", 75));
+          c.ShowBanner();
+          return;
+        }
+        eng::Log::Info("load admob banner fail=====");
+        c.isLoadedBannerAdmob = false;
+        c._isTryLoadAdmobBanner = true;
+        c._cooldownAdmobBannerTimer = 15;
+        c.ShowBanner();
+      });
+  e.revenuePaid =
+      eng::Bind(self.get(), [](AdsController& c, const std::string& unit, const eng::sdk::AdRevenue& r) {
+        bool collapse = unit == c.BANNER_ADMOB_COLLAP;
+        double value = static_cast<double>(r.micros) / 1000000.0;
+        try {
+          AnalyticsController::LogAdsRevenue("admob", collapse ? "collapsible" : "banner",
+                                             collapse ? "collapsible" : "banner", value, r.currency,
+                                             MediationType::Admob, true);
+        } catch (...) {
+        }
+      });
   eng::sdk::Sdks::Network().SetEvents(AdFormat::Banner, e);
 }
 }  // namespace
@@ -513,7 +532,8 @@ void AdsController::LoadBannerCollapse() {
   if (_bannerViewCollapse) Network().Destroy(AdFormat::Banner, BANNER_ADMOB_COLLAP);
   SetNetworkBannerEvents(eng::Ref<AdsController>(this));
   _bannerViewCollapse = true;
-  _bannerCollapseLoadRequest = {{"size", "anchored_adaptive_full_width"}, {"position", "bottom"}, {"collapsible", "bottom"}};
+  _bannerCollapseLoadRequest = {
+      {"size", "anchored_adaptive_full_width"}, {"position", "bottom"}, {"collapsible", "bottom"}};
   Network().Load(AdFormat::Banner, BANNER_ADMOB_COLLAP, _bannerCollapseLoadRequest);
   Network().Hide(AdFormat::Banner, BANNER_ADMOB_COLLAP);
   _timerReloadBannerCollapse = 0;
@@ -523,7 +543,8 @@ void AdsController::LoadBannerCollapse() {
 }
 
 float AdsController::ReloadPeriod() {
-  return std::max(kMinReloadBannerCollapse, RemoteConfigController::GetFloatConfig("reload_banner_collapse_time", 75));
+  return std::max(kMinReloadBannerCollapse,
+                  RemoteConfigController::GetFloatConfig("reload_banner_collapse_time", 75));
 }
 
 void AdsController::InitBannerAdmob() {
@@ -573,8 +594,9 @@ void AdsController::InitRegister() {
   eng::sdk::AdEvents e;
   e.hidden = eng::Bind(this, [](AdsController& c, const std::string&) { c.OnAdContentclose(); });
   e.revenuePaid = [](const std::string&, const eng::sdk::AdRevenue& r) {
-    AnalyticsController::LogAdsRevenue("admob", "reward_inter", "reward_inter", static_cast<double>(r.micros) / 1000000.0,
-                                       "USD", MediationType::Admob, false);
+    AnalyticsController::LogAdsRevenue("admob", "reward_inter", "reward_inter",
+                                       static_cast<double>(r.micros) / 1000000.0, "USD", MediationType::Admob,
+                                       false);
   };
   Network().SetEvents(AdFormat::RewardedInterstitial, e);
 }

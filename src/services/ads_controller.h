@@ -89,7 +89,8 @@ class AdsController : public eng::Component {
 
   // Rewarded videos.
   bool ShowVideoReward(std::function<void()> actionReward, std::function<void()> actionNotLoadedVideo,
-                       std::function<void()> actionClose, const std::string& actionType, const std::string& level);
+                       std::function<void()> actionClose, const std::string& actionType,
+                       const std::string& level);
   bool IsLoadedVideoReward();
   void InitializeRewardedAds();
   void InitRewardVideo() { InitializeRewardedAds(); }
@@ -105,11 +106,13 @@ class AdsController : public eng::Component {
 
   // The other formats.
   bool ShowInterstitialClick(bool isShowImmediatly, const std::string& actionWatchLog,
-                             std::function<void()> actionIniterClose, std::function<void()> actionIniterShow = nullptr,
-                             const std::string& level = "", bool isInGame = false, bool showSuggestNoAds = false);
+                             std::function<void()> actionIniterClose,
+                             std::function<void()> actionIniterShow = nullptr, const std::string& level = "",
+                             bool isInGame = false, bool showSuggestNoAds = false);
   bool ShowInterstitial(bool isShowImmediately, const std::string& actionWatchLog,
-                        std::function<void()> actionIniterClose, std::function<void()> actionIniterShow = nullptr,
-                        const std::string& level = "", bool isShowBreakAds = false);
+                        std::function<void()> actionIniterClose,
+                        std::function<void()> actionIniterShow = nullptr, const std::string& level = "",
+                        bool isShowBreakAds = false);
   bool ShowInterstitialAd(bool isShowImmediatly, std::function<void()> actionIniterClose);
   bool CheckCanShowShortInter();
   void ShowMRec();

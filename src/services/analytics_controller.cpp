@@ -28,7 +28,8 @@ std::string MediationTypeName(MediationType type) {
 }
 
 std::string ReasonTypeName(ReasonType type) {
-  static const char* names[] = {"QuitApp", "Bomb", "LoseTimeOutGame", "LoseOutOfSlot", "LoseFullSpace", "Win", "BackHome", "Restart"};
+  static const char* names[] = {"QuitApp",       "Bomb", "LoseTimeOutGame", "LoseOutOfSlot",
+                                "LoseFullSpace", "Win",  "BackHome",        "Restart"};
   int i = static_cast<int>(type);
   return i >= 0 && i < 8 ? names[i] : std::to_string(i);
 }
@@ -63,7 +64,9 @@ void Emit(Build&& build) {
   }
 }
 
-void Send(const std::string& name, const Parameters& parameters) { eng::sdk::Sdks::Analytics().LogEvent(name, parameters); }
+void Send(const std::string& name, const Parameters& parameters) {
+  eng::sdk::Sdks::Analytics().LogEvent(name, parameters);
+}
 }  // namespace
 
 bool AnalyticsController::firebaseInitialized() { return s_ready; }
@@ -89,17 +92,20 @@ void AnalyticsController::LogStartLevel(int level) {
 
 void AnalyticsController::LogLevelEnd(int level, int playTime, bool success) {
   Emit([&] {
-    Send("level_end", {Parameter("level", std::to_string(level)), Parameter("play_time", std::to_string(playTime)),
-                       Parameter("success", Bool(success))});
+    Send("level_end",
+         {Parameter("level", std::to_string(level)), Parameter("play_time", std::to_string(playTime)),
+          Parameter("success", Bool(success))});
   });
 }
 
 void AnalyticsController::LogAdsRevenue(const std::string& adSource, const std::string& adUnitName,
                                         const std::optional<std::string>& adFormat, double value,
-                                        const std::string& currency, MediationType mediationType, bool isSubRevenue) {
+                                        const std::string& currency, MediationType mediationType,
+                                        bool isSubRevenue) {
   Emit([&] {
     Parameters p{Parameter("ad_source", adSource), Parameter("ad_unit_name", adUnitName),
-                 Parameter("ad_format", adFormat.value_or("")), Parameter("value", value), Parameter("currency", currency)};
+                 Parameter("ad_format", adFormat.value_or("")), Parameter("value", value),
+                 Parameter("currency", currency)};
     Send("ad_revenue_sdk", p);
     Send("ad_impression", p);
     if (isSubRevenue) Send("sub_revenue", p);
@@ -127,8 +133,9 @@ void AnalyticsController::LogRequestVideoReward(const std::string& placement) {
 void AnalyticsController::LogWatchVideo(const std::string& action, bool isHasVideo, bool isHasInternet,
                                         const std::string& level) {
   Emit([&] {
-    Send("watch_video_game", {Parameter("actionWatch", Required(action)), Parameter("has_ads", Bool(isHasVideo)),
-                              Parameter("has_internet", Bool(isHasInternet)), Parameter("level", Required(level))});
+    Send("watch_video_game",
+         {Parameter("actionWatch", Required(action)), Parameter("has_ads", Bool(isHasVideo)),
+          Parameter("has_internet", Bool(isHasInternet)), Parameter("level", Required(level))});
   });
   LogVideoRewardShowDone(action);
 }
@@ -145,7 +152,8 @@ void AnalyticsController::LogClickToVideoReward(const std::string& placement) {
   Emit([&] { Send("ads_reward_click", {Parameter("placement", Required(placement))}); });
 }
 
-void AnalyticsController::LogVideoRewardLoadFail(const std::optional<std::string>& placement, const std::string& errormsg) {
+void AnalyticsController::LogVideoRewardLoadFail(const std::optional<std::string>& placement,
+                                                 const std::string& errormsg) {
   Emit([&] {
     if (!placement) throw std::invalid_argument("no placement");
     Send("ads_reward_fail", {Parameter("placement", Required(*placement)), Parameter("errormsg", errormsg)});
@@ -198,8 +206,9 @@ void AnalyticsController::LogStartLevel(const std::string& id, bool isRotate, in
     std::smatch match;
     static const std::regex pattern("^([A-Za-z]+)([0-9]+)");
     if (!std::regex_search(last, match, pattern)) throw std::invalid_argument("id without topic and number");
-    Send("level_start", {Parameter("topic", match[1].str()), Parameter("ID", match[2].str()),
-                         Parameter("is_rotate", Bool(isRotate)), Parameter("piece_count", std::to_string(pieceCount))});
+    Send("level_start",
+         {Parameter("topic", match[1].str()), Parameter("ID", match[2].str()),
+          Parameter("is_rotate", Bool(isRotate)), Parameter("piece_count", std::to_string(pieceCount))});
   });
 }
 
@@ -210,8 +219,8 @@ void AnalyticsController::LogLevelEnd(const std::string& level, const std::strin
     std::ostringstream time;
     time << playTime;
     Send("level_end", {Parameter("level", Required(level)), Parameter("level_mode", Required(levelMode)),
-                       Parameter("is_success", Bool(isSuccess)), Parameter("reason", ReasonTypeName(reasonType)),
-                       Parameter("play_time", time.str())});
+                       Parameter("is_success", Bool(isSuccess)),
+                       Parameter("reason", ReasonTypeName(reasonType)), Parameter("play_time", time.str())});
   } catch (...) {
     eng::Log::Error("NOT LOG EVENT LEVEL END BECAUSE ERROR=====");
   }
@@ -234,17 +243,19 @@ void AnalyticsController::LogTutLevelEnd(int level) {
 }
 
 void AnalyticsController::LogAdsRevenue(const std::string& nameEvent, const std::string& adSource,
-                                        const std::string& adUnitName, const std::optional<std::string>& adFormat,
-                                        double value, const std::string& currency) {
+                                        const std::string& adUnitName,
+                                        const std::optional<std::string>& adFormat, double value,
+                                        const std::string& currency) {
   Emit([&] {
-    Send(Required(nameEvent), {Parameter("level", std::to_string(UseProfile::CurrentLevel())), Parameter("level_mode", "Free"),
-                               Parameter("ad_source", adSource), Parameter("ad_unit_name", adUnitName),
-                               Parameter("ad_format", adFormat.value_or("")), Parameter("value", value),
-                               Parameter("currency", currency)});
+    Send(Required(nameEvent),
+         {Parameter("level", std::to_string(UseProfile::CurrentLevel())), Parameter("level_mode", "Free"),
+          Parameter("ad_source", adSource), Parameter("ad_unit_name", adUnitName),
+          Parameter("ad_format", adFormat.value_or("")), Parameter("value", value),
+          Parameter("currency", currency)});
     std::ostringstream v;
     v << value;
-    eng::Log::Info("ad_source| " + adSource + "ad_unit_name| " + adUnitName + "ad_format| " + adFormat.value_or("") +
-                   "value| " + v.str() + "currency| " + currency);
+    eng::Log::Info("ad_source| " + adSource + "ad_unit_name| " + adUnitName + "ad_format| " +
+                   adFormat.value_or("") + "value| " + v.str() + "currency| " + currency);
   });
 }
 
@@ -259,7 +270,9 @@ void AnalyticsController::OnDestroy() { SetUserProperties(); }
 
 AppFlyerOrvane* AppFlyerOrvane::_instance = nullptr;
 
-AppFlyerOrvane::AppFlyerOrvane() : DevKey(PLV_ATTRIBUTION_DEV_KEY), appId(PLV_ATTRIBUTION_APP_ID) { _instance = this; }
+AppFlyerOrvane::AppFlyerOrvane() : DevKey(PLV_ATTRIBUTION_DEV_KEY), appId(PLV_ATTRIBUTION_APP_ID) {
+  _instance = this;
+}
 
 AppFlyerOrvane::~AppFlyerOrvane() {
   if (_instance == this) _instance = nullptr;
@@ -303,13 +316,17 @@ void AppFlyerOrvane::onAppOpenAttributionFailure(const std::string& error) {
   eng::sdk::Sdks::Attribution().Log("onAppOpenAttributionFailure", error);
 }
 
-void AppFlyerOrvane::LogRevenue(const std::string& placement, MediationType mediationType, const std::string& unit,
-                                const std::optional<std::string>& format, double value, const std::string& currency) {
+void AppFlyerOrvane::LogRevenue(const std::string& placement, MediationType mediationType,
+                                const std::string& unit, const std::optional<std::string>& format,
+                                double value, const std::string& currency) {
   int code = mediationType == MediationType::Admob ? 1 : mediationType == MediationType::Max ? 3 : 12;
-  eng::sdk::Sdks::Attribution().LogAdRevenue(MediationTypeName(mediationType), code, value, currency,
-                                             {{"ad_unit", unit}, {"ad_type", format.value_or("")}, {"placement", placement}});
+  eng::sdk::Sdks::Attribution().LogAdRevenue(
+      MediationTypeName(mediationType), code, value, currency,
+      {{"ad_unit", unit}, {"ad_type", format.value_or("")}, {"placement", placement}});
 }
 
-void AppFlyerOrvane::OnTokenReceived(const std::string& token) { eng::sdk::Sdks::Attribution().UpdateUninstallToken(token); }
+void AppFlyerOrvane::OnTokenReceived(const std::string& token) {
+  eng::sdk::Sdks::Attribution().UpdateUninstallToken(token);
+}
 
 }  // namespace plv

@@ -17,7 +17,16 @@ enum class MediationType : int { Admob = 0, Max = 1 };
 // The member's name, or the number's text for a value with no member.
 std::string MediationTypeName(MediationType type);
 
-enum class ReasonType : int { QuitApp = 0, Bomb, LoseTimeOutGame, LoseOutOfSlot, LoseFullSpace, Win, BackHome, Restart };
+enum class ReasonType : int {
+  QuitApp = 0,
+  Bomb,
+  LoseTimeOutGame,
+  LoseOutOfSlot,
+  LoseFullSpace,
+  Win,
+  BackHome,
+  Restart
+};
 std::string ReasonTypeName(ReasonType type);
 
 class AnalyticsController : public eng::Component {
@@ -42,37 +51,40 @@ class AnalyticsController : public eng::Component {
   static void LogLevelEnd(int level, int playTime, bool success);  // "level_end"
   // Both services: the analytics events when ready, the attribution report always.
   static void LogAdsRevenue(const std::string& adSource, const std::string& adUnitName,
-                            const std::optional<std::string>& adFormat, double value, const std::string& currency,
-                            MediationType mediationType, bool isSubRevenue);
+                            const std::optional<std::string>& adFormat, double value,
+                            const std::string& currency, MediationType mediationType, bool isSubRevenue);
   // At quit: "retent_type", "days_played", "level".
   static void SetUserProperties();
 
   // Advertisement loggers (they use no state of the component).
   static void LogRequestVideoReward(const std::string& placement);  // "ads_reward_offer"
   static void LogWatchVideo(const std::string& action, bool isHasVideo, bool isHasInternet,
-                            const std::string& level);              // "watch_video_game" + placement event
+                            const std::string& level);               // "watch_video_game" + placement event
   static void LogVideoRewardShowDone(const std::string& placement);  // the placement-named event
   static void LogVideoRewardShow(const std::string& placement);      // "ads_reward_show"
   static void LogClickToVideoReward(const std::string& placement);   // "ads_reward_click"
-  static void LogVideoRewardLoadFail(const std::optional<std::string>& placement, const std::string& errormsg);
-  static void LogInterLoad();                                        // "ad_inter_load"
-  static void LogInterShow(const std::string& actionWatchLog);       // "ad_inter_show" + named event
-  static void LogInterClick();                                       // "ad_inter_click"
+  static void LogVideoRewardLoadFail(const std::optional<std::string>& placement,
+                                     const std::string& errormsg);
+  static void LogInterLoad();                                   // "ad_inter_load"
+  static void LogInterShow(const std::string& actionWatchLog);  // "ad_inter_show" + named event
+  static void LogInterClick();                                  // "ad_inter_click"
 
   // Loggers that nothing in the game calls.
   static void LogSelectArea(const std::string& idArea);
   static void LogComplete(const std::string& id);
   static void LogUseItem(const std::string& itemName, const std::string& level);
-  static void LogWatchInter(const std::string& action, bool isHasVideo, bool isHasInternet, const std::string& level);
+  static void LogWatchInter(const std::string& action, bool isHasVideo, bool isHasInternet,
+                            const std::string& level);
   static void LogStartLevel(const std::string& id, bool isRotate, int pieceCount);
-  static void LogLevelEnd(const std::string& level, const std::string& levelMode, bool isSuccess, ReasonType reasonType,
-                          double playTime);
+  static void LogLevelEnd(const std::string& level, const std::string& levelMode, bool isSuccess,
+                          ReasonType reasonType, double playTime);
   static void LogLevelFail(const std::string& level);
   static void LogInterLoadFail(const std::string& errormsg);
   static void LogTutLevelStart(int level);
   static void LogTutLevelEnd(int level);
-  static void LogAdsRevenue(const std::string& nameEvent, const std::string& adSource, const std::string& adUnitName,
-                            const std::optional<std::string>& adFormat, double value, const std::string& currency);
+  static void LogAdsRevenue(const std::string& nameEvent, const std::string& adSource,
+                            const std::string& adUnitName, const std::optional<std::string>& adFormat,
+                            double value, const std::string& currency);
   static void LogVideoRewardEligible() {}
   static void LoadInterEligible() {}
   static void LogInterReady() {}

@@ -90,9 +90,11 @@ void OrvaneUMP::ShowConsentForm(std::function<void(bool)> onConsentValidated) {
     auto& req = Request();
     if (req.id != id || req.answered || req.formOnScreen) return;
     if (req.waitingForReachability)
-      eng::Log::Error("MerlowUMP > the device's reachability did not answer in time; nothing is asked offline");
+      eng::Log::Error(
+          "MerlowUMP > the device's reachability did not answer in time; nothing is asked offline");
     else
-      eng::Log::Error("MerlowUMP > OnConsentInfoUpdated === Error: the consent service did not answer in time");
+      eng::Log::Error(
+          "MerlowUMP > OnConsentInfoUpdated === Error: the consent service did not answer in time");
     Answer(id, false);
   });
   DecideWhenReachabilityIsKnown(id);
@@ -119,7 +121,8 @@ void OrvaneUMP::OnConsentInfoUpdated(std::optional<eng::sdk::ConsentError> conse
       eng::sdk::Sdks::Consent().ShowForm([id](std::optional<eng::sdk::ConsentError> showError) {
         if (Request().id == id) Request().formOnScreen = false;
         if (showError) {
-          eng::Log::Error("MerlowUMP > OnConsentInfoUpdated === ConsentForm load error: " + showError->message);
+          eng::Log::Error("MerlowUMP > OnConsentInfoUpdated === ConsentForm load error: " +
+                          showError->message);
           Answer(id, false);
           return;
         }
@@ -129,7 +132,8 @@ void OrvaneUMP::OnConsentInfoUpdated(std::optional<eng::sdk::ConsentError> conse
     });
     return;
   }
-  eng::Log::Info("MerlowUMP > OnConsentInfoUpdated === ConsentStatus: " + eng::sdk::ConsentStatusName(status));
+  eng::Log::Info("MerlowUMP > OnConsentInfoUpdated === ConsentStatus: " +
+                 eng::sdk::ConsentStatusName(status));
   // Only a service that says consent is not needed, or a choice the player made, counts.
   bool value = status == eng::sdk::ConsentStatus::NotRequired ||
                (status == eng::sdk::ConsentStatus::Obtained && sdk.ConsentGiven());
@@ -139,11 +143,12 @@ void OrvaneUMP::OnConsentInfoUpdated(std::optional<eng::sdk::ConsentError> conse
 bool OrvaneUMP::RequirePrivacyOptionsForm() { return eng::sdk::Sdks::Consent().PrivacyOptionsRequired(); }
 
 void OrvaneUMP::ShowPrivacyOptionsForm(std::function<void()> actionError) {
-  eng::sdk::Sdks::Consent().ShowPrivacyOptionsForm([actionError](std::optional<eng::sdk::ConsentError> error) {
-    if (!error) return;
-    eng::Log::Error("MerlowUMP > ShowPrivacyOptionsForm === Error: " + error->message);
-    if (actionError) actionError();
-  });
+  eng::sdk::Sdks::Consent().ShowPrivacyOptionsForm(
+      [actionError](std::optional<eng::sdk::ConsentError> error) {
+        if (!error) return;
+        eng::Log::Error("MerlowUMP > ShowPrivacyOptionsForm === Error: " + error->message);
+        if (actionError) actionError();
+      });
 }
 
 // ---- the starter ----
@@ -197,7 +202,8 @@ void GameServices::Tick() {
       InternetSubject().OnNext(reachable);
     }
   }
-  bool running = state == ChainState::Waiting || state == ChainState::Checking || state == ChainState::Fetching;
+  bool running =
+      state == ChainState::Waiting || state == ChainState::Checking || state == ChainState::Fetching;
   if (running && now - startTime >= kChainLimitSeconds) {
     state = ChainState::TimedOut;
     ++generation;  // what the chain waited for no longer counts
@@ -214,7 +220,8 @@ void GameServices::Tick() {
   CheckAndFixDependenciesAsync([this, gen](bool available) {
     if (gen != generation) return;
     if (!available) {
-      std::string text = "Could not resolve all Firebase dependencies: " + eng::sdk::DependencyStatusName(dependencyStatus);
+      std::string text =
+          "Could not resolve all Firebase dependencies: " + eng::sdk::DependencyStatusName(dependencyStatus);
       eng::Log::Error(text);
       Fail(text);
       return;
@@ -253,8 +260,9 @@ void GameServices::CheckAndFixDependenciesAsync(std::function<void(bool)> done) 
 }
 
 void GameServices::InitializeFirebase() {
-  eng::sdk::Sdks::Analytics().SetMessagingHandlers([this](const std::string& token) { OnTokenReceived(token); },
-                                                   [this](const std::string& message) { OnMessageReceived(message); });
+  eng::sdk::Sdks::Analytics().SetMessagingHandlers(
+      [this](const std::string& token) { OnTokenReceived(token); },
+      [this](const std::string& message) { OnMessageReceived(message); });
   RemoteConfigController::RemoteConfigFirebaseInit();
   if (auto* handler = RemoteConfigHandler::Instance()) handler->GetDataAndActive();
   AnalyticsController::SetFirebaseInitialized(true);

@@ -142,7 +142,9 @@ std::set<std::string>& RemoteConfigReader<Owner>::Keys() {
 }
 
 template <class Owner>
-const std::set<std::string>& RemoteConfigReader<Owner>::firebaseRemoteKeys() { return Keys(); }
+const std::set<std::string>& RemoteConfigReader<Owner>::firebaseRemoteKeys() {
+  return Keys();
+}
 
 template <class Owner>
 std::map<std::string, std::string>& RemoteConfigReader<Owner>::playfabConfig() {
@@ -216,7 +218,8 @@ void RemoteConfigReader<Owner>::FetchComplete(eng::sdk::TaskOutcome outcome) {
 }
 
 template <class Owner>
-void RemoteConfigReader<Owner>::FetchAndActivateAsync(eng::sdk::TaskOutcome fetchOutcome, eng::sdk::FetchInfo info) {
+void RemoteConfigReader<Owner>::FetchAndActivateAsync(eng::sdk::TaskOutcome fetchOutcome,
+                                                      eng::sdk::FetchInfo info) {
   eng::sdk::Sdks::RemoteConfig().FetchAndActivate([fetchOutcome, info](eng::sdk::TaskOutcome outcome, bool) {
     if (outcome != eng::sdk::TaskOutcome::Completed) {
       eng::Log::Warning("RemoteConfig: fetch and activate failed; the known keys stay as they were");
@@ -224,7 +227,8 @@ void RemoteConfigReader<Owner>::FetchAndActivateAsync(eng::sdk::TaskOutcome fetc
     }
     if (fetchOutcome == eng::sdk::TaskOutcome::Completed) eng::MainThread::Post([] { ReloadFirebaseKeys(); });
     Owner::MarkFetchDone();
-    eng::Log::Info("Remote data loaded and ready (last fetch time " + eng::sdk::DateTimeText(info.fetchTime) + ").");
+    eng::Log::Info("Remote data loaded and ready (last fetch time " + eng::sdk::DateTimeText(info.fetchTime) +
+                   ").");
   });
 }
 
@@ -235,7 +239,9 @@ void RemoteConfigReader<Owner>::ReloadFirebaseKeys() {
 }
 
 template <class Owner>
-bool RemoteConfigReader<Owner>::InSet(const std::string& key) { return Keys().count(key) > 0; }
+bool RemoteConfigReader<Owner>::InSet(const std::string& key) {
+  return Keys().count(key) > 0;
+}
 
 template <class Owner>
 std::string RemoteConfigReader<Owner>::ServiceValue(const std::string& key) {
@@ -249,7 +255,8 @@ bool RemoteConfigReader<Owner>::GetBoolConfig(const std::string& key, bool defau
 }
 
 template <class Owner>
-std::string RemoteConfigReader<Owner>::GetStringConfig(const std::string& key, const std::string& defaultValue) {
+std::string RemoteConfigReader<Owner>::GetStringConfig(const std::string& key,
+                                                       const std::string& defaultValue) {
   if (!InSet(key)) return defaultValue;
   return ServiceValue(key);
 }
@@ -273,7 +280,8 @@ int RemoteConfigReader<Owner>::GetIntConfig(const std::string& key, int defaultV
 }
 
 template <class Owner>
-bool RemoteConfigReader<Owner>::ReadJson(const std::string& text, const std::string& key, const std::string& typeName,
+bool RemoteConfigReader<Owner>::ReadJson(const std::string& text, const std::string& key,
+                                         const std::string& typeName,
                                          const std::function<void(const nlohmann::json&)>& fill) {
   if (text.empty()) return false;
   try {
@@ -286,7 +294,8 @@ bool RemoteConfigReader<Owner>::ReadJson(const std::string& text, const std::str
 }
 
 template <class Owner>
-std::string RemoteConfigReader<Owner>::PlayfabStringConfig(const std::string& key, const std::string& defaultValue) {
+std::string RemoteConfigReader<Owner>::PlayfabStringConfig(const std::string& key,
+                                                           const std::string& defaultValue) {
   auto it = playfabConfig().find(key);
   return it == playfabConfig().end() ? defaultValue : it->second;
 }
@@ -322,7 +331,9 @@ std::string RemoteConfigReader<Owner>::PlayfabText(const std::string& key) {
 }
 
 template <class Owner>
-void RemoteConfigReader<Owner>::DebugLog(const std::string& s) { eng::Log::Info(s); }
+void RemoteConfigReader<Owner>::DebugLog(const std::string& s) {
+  eng::Log::Info(s);
+}
 
 template <class Owner>
 void RemoteConfigReader<Owner>::ResetForTests() {
@@ -359,67 +370,69 @@ void RemoteConfigHandler::GetDataAndActive() {
                                               eng::sdk::TaskOutcome outcome, const std::string& error) {
     eng::MainThread::PostFor(owner, [self, outcome, error] {
       if (outcome != eng::sdk::TaskOutcome::Completed)
-        eng::Log::Error("RemoteConfigHandler: fetch failed: " + (error.empty() ? std::string("canceled") : error));
+        eng::Log::Error("RemoteConfigHandler: fetch failed: " +
+                        (error.empty() ? std::string("canceled") : error));
       if (auto* h = self.get()) h->FetchComplete();
     });
   });
 }
 
 void RemoteConfigHandler::FetchComplete() {
-  eng::sdk::Sdks::RemoteConfig().Activate([self = eng::Ref<RemoteConfigHandler>(this), owner = this](
-                                              eng::sdk::TaskOutcome outcome, bool) {
-    eng::MainThread::PostFor(owner, [self, outcome] {
-      auto* handler = self.get();
-      if (!handler) return;
-      std::vector<std::pair<std::string, std::string>> values;
-      if (outcome != eng::sdk::TaskOutcome::Completed) {
-        eng::Log::Error("RemoteConfigHandler: activation failed; the settings keep their values");
-      } else {
-        // The reader learns the keys of every activation, so its reads agree with this one.
-        RemoteConfigController::ReloadFirebaseKeys();
-        auto& sdk = eng::sdk::Sdks::RemoteConfig();
-        for (const char* key :
-             {"interstitial_cool_down", "open_ads_cool_down", "appOpenAdsEnable", "show_no_internet", "level_show_ads_break"})
-          values.emplace_back(key, sdk.Value(key).value_or(""));
-      }
-      for (const auto& [key, value] : values) eng::Log::Info(key + " => " + value);
-      auto find = [&](const std::string& key) -> const std::string* {
-        for (const auto& [k, v] : values)
-          if (k == key) return &v;
-        return nullptr;
-      };
-      auto* config = GameConfig::Instance();
-      auto storeInt = [&](const char* key, int GameConfig::*field, const std::string& line) {
-        const std::string* text = find(key);
-        if (!text) return;
-        std::string error;
-        auto value = RemoteValues::ParseInt(*text, error);
-        if (!value) {
-          eng::Log::Warning(std::string(key) + ": " + error);
-          return;
-        }
-        if (config) config->*field = *value;
-        eng::Log::Error(line + std::to_string(*value));
-      };
-      auto storeBool = [&](const char* key, bool GameConfig::*field) {
-        const std::string* text = find(key);
-        if (!text) return;
-        auto value = RemoteValues::ParseBoolText(*text);
-        if (!value) {
-          eng::Log::Warning(std::string(key) + ": String '" + *text + "' was not recognized as a valid Boolean.");
-          return;
-        }
-        if (config) config->*field = *value;
-        eng::Log::Error(std::string(key) + " = " + (*value ? "True" : "False"));
-      };
-      storeInt("interstitial_cool_down", &GameConfig::coolDownInterAds, "interstitial_cool_down = ");
-      storeInt("open_ads_cool_down", &GameConfig::coolDownOpenAds, "open_ads_cool_down = ");
-      storeInt("level_show_ads_break", &GameConfig::levelShowAdsBreak, "level_show_ads_inter = ");
-      storeBool("appOpenAdsEnable", &GameConfig::appOpenAdsEnable);
-      storeBool("show_no_internet", &GameConfig::showNoInternet);
-      handler->isReady = true;
-    });
-  });
+  eng::sdk::Sdks::RemoteConfig().Activate(
+      [self = eng::Ref<RemoteConfigHandler>(this), owner = this](eng::sdk::TaskOutcome outcome, bool) {
+        eng::MainThread::PostFor(owner, [self, outcome] {
+          auto* handler = self.get();
+          if (!handler) return;
+          std::vector<std::pair<std::string, std::string>> values;
+          if (outcome != eng::sdk::TaskOutcome::Completed) {
+            eng::Log::Error("RemoteConfigHandler: activation failed; the settings keep their values");
+          } else {
+            // The reader learns the keys of every activation, so its reads agree with this one.
+            RemoteConfigController::ReloadFirebaseKeys();
+            auto& sdk = eng::sdk::Sdks::RemoteConfig();
+            for (const char* key : {"interstitial_cool_down", "open_ads_cool_down", "appOpenAdsEnable",
+                                    "show_no_internet", "level_show_ads_break"})
+              values.emplace_back(key, sdk.Value(key).value_or(""));
+          }
+          for (const auto& [key, value] : values) eng::Log::Info(key + " => " + value);
+          auto find = [&](const std::string& key) -> const std::string* {
+            for (const auto& [k, v] : values)
+              if (k == key) return &v;
+            return nullptr;
+          };
+          auto* config = GameConfig::Instance();
+          auto storeInt = [&](const char* key, int GameConfig::*field, const std::string& line) {
+            const std::string* text = find(key);
+            if (!text) return;
+            std::string error;
+            auto value = RemoteValues::ParseInt(*text, error);
+            if (!value) {
+              eng::Log::Warning(std::string(key) + ": " + error);
+              return;
+            }
+            if (config) config->*field = *value;
+            eng::Log::Error(line + std::to_string(*value));
+          };
+          auto storeBool = [&](const char* key, bool GameConfig::*field) {
+            const std::string* text = find(key);
+            if (!text) return;
+            auto value = RemoteValues::ParseBoolText(*text);
+            if (!value) {
+              eng::Log::Warning(std::string(key) + ": String '" + *text +
+                                "' was not recognized as a valid Boolean.");
+              return;
+            }
+            if (config) config->*field = *value;
+            eng::Log::Error(std::string(key) + " = " + (*value ? "True" : "False"));
+          };
+          storeInt("interstitial_cool_down", &GameConfig::coolDownInterAds, "interstitial_cool_down = ");
+          storeInt("open_ads_cool_down", &GameConfig::coolDownOpenAds, "open_ads_cool_down = ");
+          storeInt("level_show_ads_break", &GameConfig::levelShowAdsBreak, "level_show_ads_inter = ");
+          storeBool("appOpenAdsEnable", &GameConfig::appOpenAdsEnable);
+          storeBool("show_no_internet", &GameConfig::showNoInternet);
+          handler->isReady = true;
+        });
+      });
 }
 
 }  // namespace plv

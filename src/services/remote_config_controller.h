@@ -5,11 +5,10 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/object.h"
 #include "platform/sdk/remote_config.h"
@@ -83,7 +82,8 @@ class RemoteConfigReader {
   static bool ReadJson(const std::string& text, const std::string& key, const std::string& typeName,
                        const std::function<void(const nlohmann::json&)>& fill);
   template <class T>
-  static bool FillJson(const std::string& text, const std::string& key, T& result, const std::string& typeName) {
+  static bool FillJson(const std::string& text, const std::string& key, T& result,
+                       const std::string& typeName) {
     bool ok = ReadJson(text, key, typeName, [&](const nlohmann::json& j) { result = j.get<T>(); });
     if (!ok) result = T{};
     return ok;

@@ -89,8 +89,8 @@ class ScreensRewarded : public IRewardedVideo {
                        const std::string& level) override {
     auto* ads = AdsController::Instance();
     if (!ads) return NoVideo(actionNotLoadedVideo);
-    return ads->ShowVideoReward(std::move(actionReward), std::move(actionNotLoadedVideo), std::move(actionClose),
-                                placement, level.empty() ? "0" : level);
+    return ads->ShowVideoReward(std::move(actionReward), std::move(actionNotLoadedVideo),
+                                std::move(actionClose), placement, level.empty() ? "0" : level);
   }
 };
 

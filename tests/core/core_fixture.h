@@ -12,4 +12,3 @@ using test::CountingStore;
 using test::InstallCountingStore;
 
 }  // namespace coretest
-

@@ -1,14 +1,14 @@
 // The event bus, the single-instance bases and the message router's reset on scene unload.
-#include <gtest/gtest.h>
+#include "core/event_dispatcher.h"
 
-#include "core_fixture.h"
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "core/application_start.h"
-#include "core/event_dispatcher.h"
 #include "core/message_router.h"
 #include "core/singleton.h"
+#include "core_fixture.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "support/test_world.h"
@@ -86,7 +86,8 @@ TEST_F(Bus, AFailingListenerStopsThePostAndReachesThePoster) {
   std::string calls;
   auto* bus = EventDispatcher::Instance();
   bus->RegisterListener(EventID::NONE, plv::MakeListener([&](const std::any&) { calls += "A"; }));
-  bus->RegisterListener(EventID::NONE, plv::MakeListener([&](const std::any&) { throw std::runtime_error("bad"); }));
+  bus->RegisterListener(EventID::NONE,
+                        plv::MakeListener([&](const std::any&) { throw std::runtime_error("bad"); }));
   bus->RegisterListener(EventID::NONE, plv::MakeListener([&](const std::any&) { calls += "C"; }));
   EXPECT_THROW(bus->PostEvent(EventID::NONE), std::runtime_error);
   EXPECT_EQ(calls, "A");
@@ -99,8 +100,9 @@ TEST_F(Bus, ASecondBusIsRemovedWithItsLogLineAndTheFirstKeepsItsListeners) {
   eng::LogCapture log;
   auto* extra = eng::GameObject::Create("Extra bus");
   extra->AddComponent<EventDispatcher>();
-  EXPECT_TRUE(log.Contains("An instance of EventDispatcher already exist : Singleton - EventDispatcher So destroy "
-                           "this instance : Extra bus"));
+  EXPECT_TRUE(
+      log.Contains("An instance of EventDispatcher already exist : Singleton - EventDispatcher So destroy "
+                   "this instance : Extra bus"));
   world.StepFrames(1);
   EXPECT_EQ(EventDispatcher::Instance(), bus);
   bus->PostEvent(EventID::CHANGE_COIN);

@@ -161,7 +161,8 @@ TEST_F(GameFlow, FirstStartGoesToLevelOneThroughThePanelAndSecondStartHome) {
   EXPECT_FALSE(eng::Log::Enabled());
 
   ASSERT_TRUE(game.Relaunch());
-  game.WaitUntil([] { return SceneName() == "HomeScene"; }, 60 * 6, "the second start reaches the home screen");
+  game.WaitUntil([] { return SceneName() == "HomeScene"; }, 60 * 6,
+                 "the second start reaches the home screen");
   EXPECT_EQ(UseProfile::GetLevelUnlockStatus(1), plv::LevelStatus::Unlock);
   EXPECT_EQ(plv::GameController::Instance()->FirstScene(), "HomeScene");
 }
@@ -240,14 +241,19 @@ TEST_F(GameFlow, LaterChangesFadeInPlayTheSoundAndIgnoreAnOverlappingChange) {
 TEST_F(GameFlow, FirstChangeShowsThePanelAtOnceLaterOnesFadeInOverFourTenths) {
   test::GameDriver game;
   ASSERT_TRUE(game.Booted());
-  ASSERT_TRUE(game.WaitUntil([] { auto* p = LoadingPanel::Instance(); return p && p->IsChanging(); }, 120,
-                             "the first change starts"));
+  ASSERT_TRUE(game.WaitUntil(
+      [] {
+        auto* p = LoadingPanel::Instance();
+        return p && p->IsChanging();
+      },
+      120, "the first change starts"));
   auto* panel = LoadingPanel::Instance();
   for (int frame = 0; frame < 30; ++frame) {
     EXPECT_FLOAT_EQ(panel->canvas->alpha, 1.0f) << "first change, frame " << frame;
     game.StepFrames(1);
   }
-  ASSERT_TRUE(game.WaitUntil([&] { return panel->isShowOpen && !panel->IsBlockingInput(); }, 60 * 7, "first change"));
+  ASSERT_TRUE(
+      game.WaitUntil([&] { return panel->isShowOpen && !panel->IsBlockingInput(); }, 60 * 7, "first change"));
   eng::SceneManager::RegisterScene("CoreFlowFade", [] {});
   panel->GotoScene("CoreFlowFade", nullptr);
   std::vector<float> alpha;
@@ -365,7 +371,8 @@ TEST_F(GameFlow, AudioFollowsTheStoredSwitches) {
   UseProfile::SetOnVibration(true);
   music->PlayWrongSound();
   music->PlayWinFireworkSound();
-  EXPECT_EQ(pulses, (std::vector<eng::Haptics::Pattern>{eng::Haptics::Pattern::Warning, eng::Haptics::Pattern::Light}));
+  EXPECT_EQ(pulses, (std::vector<eng::Haptics::Pattern>{eng::Haptics::Pattern::Warning,
+                                                        eng::Haptics::Pattern::Light}));
 
   // The peel sound: the second clip and pulse 0.8 s later.
   pulses.clear();
@@ -409,8 +416,8 @@ TEST(PlivaneBinary, HeadlessRunsReachGameplayThenHome) {
   auto dir = std::filesystem::temp_directory_path() / ("plv-binary-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   auto run = [&](const std::string& extra) {
-    std::string cmd = std::string(PLIVANE_BINARY) + " --headless --data-dir " + dir.string() + " --lang English " +
-                      extra + " 2>/dev/null";
+    std::string cmd = std::string(PLIVANE_BINARY) + " --headless --data-dir " + dir.string() +
+                      " --lang English " + extra + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[256];

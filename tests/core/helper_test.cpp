@@ -1,13 +1,14 @@
 // General helpers, extension helpers and the timed routines.
+#include "core/helper.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <set>
 
 #include "core/extension_methods.h"
-#include "core/helper.h"
+#include "core_fixture.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/render.h"
@@ -15,9 +16,8 @@
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "core_fixture.h"
-#include "support/test_world.h"
 #include "support/case_names.h"
+#include "support/test_world.h"
 
 namespace H = plv::Helper;
 namespace X = plv::ExtensionMethods;
@@ -34,11 +34,13 @@ TEST_P(RowLayouts, SetPos) {
   const auto& c = GetParam();
   EXPECT_EQ(H::SetPos(c.count, c.maxRow), c.rows) << c.count << " / " << c.maxRow;
 }
-INSTANTIATE_TEST_SUITE_P(
-    Table, RowLayouts,
-    ::testing::Values(RowCase{0, 5, {}}, RowCase{-3, 5, {}}, RowCase{1, 5, {1}}, RowCase{3, 9, {1, 2}},
-                      RowCase{6, 5, {1, 2, 2, 1}}, RowCase{7, 2, {1, 2, 2, 2}}, RowCase{7, 9, {1, 2, 2, 2}},
-                      RowCase{10, 5, {2, 3, 3, 2}}, RowCase{11, 5, {5, 5, 1}}, RowCase{20, 5, {5, 5, 5, 5}}), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, RowLayouts,
+                         ::testing::Values(RowCase{0, 5, {}}, RowCase{-3, 5, {}}, RowCase{1, 5, {1}},
+                                           RowCase{3, 9, {1, 2}}, RowCase{6, 5, {1, 2, 2, 1}},
+                                           RowCase{7, 2, {1, 2, 2, 2}}, RowCase{7, 9, {1, 2, 2, 2}},
+                                           RowCase{10, 5, {2, 3, 3, 2}}, RowCase{11, 5, {5, 5, 1}},
+                                           RowCase{20, 5, {5, 5, 5, 5}}),
+                         test::CaseName());
 
 TEST(Helper, PosHandleExamplesAddUp) {
   EXPECT_EQ(H::PosHandle(16, 7), (std::vector<int>{5, 5, 6}));
@@ -55,8 +57,9 @@ TEST(Helper, FormattedTimeFromSeconds) {
   struct {
     long long s;
     const char* text;
-  } cases[] = {{0, "00:00"}, {59, "00:59"}, {61, "01:01"}, {3600, "60:00"}, {3601, "01:00:01"}, {36000 + 62, "10:01:02"},
-                {-5, "00:00"}, {-3700, "00:00"}};
+  } cases[] = {{0, "00:00"},    {59, "00:59"},      {61, "01:01"},
+               {3600, "60:00"}, {3601, "01:00:01"}, {36000 + 62, "10:01:02"},
+               {-5, "00:00"},   {-3700, "00:00"}};
   for (auto& c : cases) EXPECT_EQ(H::getFormattedTimeFromSeconds(c.s), c.text) << c.s;
 }
 
@@ -188,7 +191,12 @@ TEST_F(TimedRoutines, StartThreadStopsOneSecondEarly) {
   for (auto& c : cases) {
     auto* host = Host();
     int actions = 0, stops = 0, actionsAfterStop = 0;
-    host->StartRoutine(H::StartThread([&] { actionsAfterStop += stops; ++actions; }, c.timeToStop, [&] { ++stops; }));
+    host->StartRoutine(H::StartThread(
+        [&] {
+          actionsAfterStop += stops;
+          ++actions;
+        },
+        c.timeToStop, [&] { ++stops; }));
     world.StepSeconds(c.timeToStop + 3);
     EXPECT_EQ(stops, 1) << c.timeToStop;
     EXPECT_EQ(actions, c.actions) << c.timeToStop;
@@ -224,7 +232,8 @@ TEST_F(TimedRoutines, WaitCacheWaitsItsDurationEveryTime) {
 TEST_F(TimedRoutines, StartThreadWithConditionTestsBeforeEachCall) {
   auto* host = Host();
   int actions = 0, stops = 0;
-  host->StartRoutine(H::StartThread([&] { ++actions; }, [&] { return actions >= 3; }, [&] { ++stops; }, 0.1f));
+  host->StartRoutine(
+      H::StartThread([&] { ++actions; }, [&] { return actions >= 3; }, [&] { ++stops; }, 0.1f));
   world.StepSeconds(1);
   EXPECT_EQ(actions, 3);
   EXPECT_EQ(stops, 1);
@@ -275,7 +284,8 @@ struct UvRecorder : eng::Renderer {
 };
 
 TEST_F(TimedRoutines, ScrollTextureMovesWhatTheImageDrawsAndLeavesItsNeighboursAlone) {
-  auto texture = eng::Texture::FromSurface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32), "t");
+  auto texture =
+      eng::Texture::FromSurface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32), "t");
   auto sprite = eng::Sprite::FromTexture(texture);
   auto* canvas = eng::GameObject::Create("Canvas", nullptr, true);
   canvas->AddComponent<eng::Canvas>();
@@ -298,7 +308,8 @@ TEST_F(TimedRoutines, ScrollTextureMovesWhatTheImageDrawsAndLeavesItsNeighboursA
   scrolled->DrawUI(drawn, 1);
   ASSERT_EQ(drawn.draws.size(), 1u);
   const auto& v = drawn.draws[0];
-  auto leftmost = std::min_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.position.x < b.position.x; });
+  auto leftmost =
+      std::min_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.position.x < b.position.x; });
   EXPECT_NEAR(leftmost->uv.x, 0.25f, 0.02f);
   EXPECT_EQ(v.size(), 8u) << "split where the picture wraps";
   UvRecorder plain;

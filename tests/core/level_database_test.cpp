@@ -1,10 +1,10 @@
 // The level catalogue: the shipped asset keeps "entry k has showId k + 1", lookups past the
 // end answer nothing, and bad entries are refused without taking the catalogue down.
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/level_data.h"
 #include "platform/assets.h"
@@ -50,15 +50,19 @@ struct LookupCase {
   int index;
   bool found;
 };
-void PrintTo(const LookupCase& c, std::ostream* out) { *out << "Index " << (c.index < 0 ? "minus " : "") << (c.index < 0 ? -c.index : c.index); }
+void PrintTo(const LookupCase& c, std::ostream* out) {
+  *out << "Index " << (c.index < 0 ? "minus " : "") << (c.index < 0 ? -c.index : c.index);
+}
 class CatalogueLookup : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(CatalogueLookup, AtChecksBothEnds) {
-  auto db = LevelDatabase::Parse("t", R"({"listLevelData": [{"id": 1, "showId": 1}, {"id": 2, "showId": 2}]})");
+  auto db =
+      LevelDatabase::Parse("t", R"({"listLevelData": [{"id": 1, "showId": 1}, {"id": 2, "showId": 2}]})");
   EXPECT_EQ(db->At(GetParam().index).has_value(), GetParam().found);
 }
 INSTANTIATE_TEST_SUITE_P(Indexes, CatalogueLookup,
                          ::testing::Values(LookupCase{-1, false}, LookupCase{0, true}, LookupCase{1, true},
-                                           LookupCase{2, false}), test::CaseName());
+                                           LookupCase{2, false}),
+                         test::CaseName());
 
 TEST(LevelDatabase, BadInputIsLoggedAndSafe) {
   eng::LogCapture log;
@@ -75,9 +79,9 @@ TEST(LevelDatabase, BadInputIsLoggedAndSafe) {
 // other level stays in the list, in order, each reachable as the next of the one before.
 struct BadEntryCase {
   const char* name;
-  const char* entry;       // the JSON of entry 2 (showId 3 when sound)
-  bool kept;               // the entry is in the list (with fallbacks)
-  const char* line;        // the log line names the entry and what was wrong
+  const char* entry;  // the JSON of entry 2 (showId 3 when sound)
+  bool kept;          // the entry is in the list (with fallbacks)
+  const char* line;   // the log line names the entry and what was wrong
   int playTime, backgroundId;
   const char* levelName;
 };
@@ -90,7 +94,8 @@ TEST_P(CatalogueBadEntry, CostsThatEntryAtMost) {
   for (int k = 0; k < 5; ++k) {
     if (k) json += ",";
     json += k == 2 ? std::string(c.entry)
-                   : R"({"id": )" + std::to_string(10 + k) + R"(, "showId": )" + std::to_string(k + 1) + R"(, "playTime": 90})";
+                   : R"({"id": )" + std::to_string(10 + k) + R"(, "showId": )" + std::to_string(k + 1) +
+                         R"(, "playTime": 90})";
   }
   json += "]";
   eng::LogCapture log;
@@ -98,7 +103,8 @@ TEST_P(CatalogueBadEntry, CostsThatEntryAtMost) {
   EXPECT_TRUE(log.Contains(c.line)) << "log line for " << c.name;
   std::vector<int> ids;
   for (auto& d : db->listLevelData) ids.push_back(d.id);
-  std::vector<int> expected = c.kept ? std::vector<int>{10, 11, 12, 13, 14} : std::vector<int>{10, 11, 13, 14};
+  std::vector<int> expected =
+      c.kept ? std::vector<int>{10, 11, 12, 13, 14} : std::vector<int>{10, 11, 13, 14};
   EXPECT_EQ(ids, expected);
   // The chain of next levels walks every entry, over a gap where there is one.
   std::vector<int> walked{db->At(0)->id};
@@ -119,16 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadEntryCase{"ZeroPlayTime", R"({"id": 12, "showId": 3, "playTime": 0, "name": "s_c"})", true,
                      "cat.json entry 2 (id 12): 'playTime' is 0; it uses 180", 180, 1, "s_c"},
-        BadEntryCase{"TextPlayTime", R"({"id": 12, "showId": 3, "playTime": "long", "backgroundId": 3})", true,
-                     "cat.json entry 2 (id 12): 'playTime' is \"long\"; it uses 180", 180, 3, ""},
+        BadEntryCase{"TextPlayTime", R"({"id": 12, "showId": 3, "playTime": "long", "backgroundId": 3})",
+                     true, "cat.json entry 2 (id 12): 'playTime' is \"long\"; it uses 180", 180, 3, ""},
         BadEntryCase{"BadBackground", R"({"id": 12, "showId": 3, "playTime": 60, "backgroundId": 1.5})", true,
                      "cat.json entry 2 (id 12): 'backgroundId' is 1.5; it uses 1", 60, 1, ""},
         BadEntryCase{"NameNotText", R"({"id": 12, "showId": 3, "name": 7})", true,
                      "cat.json entry 2 (id 12): 'name' is 7; it uses \"\"", 180, 1, ""},
         BadEntryCase{"HugeSticker", R"({"id": 12, "showId": 3, "totalSticker": 99999999999})", true,
                      "cat.json entry 2 (id 12): 'totalSticker' is 99999999999; it uses 0", 180, 1, ""},
-        BadEntryCase{"NoId", R"({"showId": 3})", false, "cat.json entry 2: 'id' is missing; the entry is skipped", 0, 0,
-                     ""},
+        BadEntryCase{"NoId", R"({"showId": 3})", false,
+                     "cat.json entry 2: 'id' is missing; the entry is skipped", 0, 0, ""},
         BadEntryCase{"TextShowId", R"({"id": 12, "showId": "three"})", false,
                      "cat.json entry 2 (id 12): 'showId' is \"three\"; the entry is skipped", 0, 0, ""},
         BadEntryCase{"ZeroShowId", R"({"id": 12, "showId": 0})", false,
@@ -137,12 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "cat.json entry 2 (id 12): 'showId' is 2147483647; the entry is skipped", 0, 0, ""},
         BadEntryCase{"TakenShowId", R"({"id": 12, "showId": 2})", false,
                      "cat.json has a second level (id 12) with showId 2; it is skipped", 0, 0, ""},
-        BadEntryCase{"NotAnObject", "5", false, "cat.json entry 2 is not an object; it is skipped", 0, 0, ""}),
+        BadEntryCase{"NotAnObject", "5", false, "cat.json entry 2 is not an object; it is skipped", 0, 0,
+                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelDatabase, BadFirstEntryLeavesTheRest) {
   eng::LogCapture log;
-  auto db = LevelDatabase::Parse("first.json", R"([{"id": 1, "showId": 1, "playTime": -4}, {"id": 2, "showId": 2}])");
+  auto db = LevelDatabase::Parse("first.json",
+                                 R"([{"id": 1, "showId": 1, "playTime": -4}, {"id": 2, "showId": 2}])");
   ASSERT_EQ(db->listLevelData.size(), 2u);
   EXPECT_EQ(db->At(0)->playTime, 180);
   auto skipped = LevelDatabase::Parse("first.json", R"([{"id": "x", "showId": 1}, {"id": 2, "showId": 2}])");

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"backslash n", "Keys,English\na,one\\ntwo\n", "a", "one\ntwo"},
         // 3: quoted cells: commas, doubled quotes, multi-line.
         CsvCase{"quoted comma and quote", "Keys,English\na,\"Hi, \"\"you\"\"\"\n", "a", "Hi, \"you\""},
-        CsvCase{"quoted over two lines", "Keys,English\na,\"line one\nline two\"\nb,x\n", "a", "line one\nline two"},
+        CsvCase{"quoted over two lines", "Keys,English\na,\"line one\nline two\"\nb,x\n", "a",
+                "line one\nline two"},
         CsvCase{"row after multi-line", "Keys,English\na,\"x\ny\"\nb,Bee\n", "b", "Bee"},
         // 4: a trailing comma adds no cell; a quoted cell closing the line ends the record.
         CsvCase{"trailing comma", "Keys,English,French\na,Apple,\n", "a", "Apple"},
@@ -104,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "line 2, column 9"},
                       DroppedCase{"columns in characters", "Keys,English\na,\"\xc3\xa9\"x\n", "a", "\xc3\xa9",
                                   "line 2, column 6"},
-                      DroppedCase{"after a multi-line cell", "Keys,English\na,\"one\ntwo\"x\n", "a", "one\ntwo",
-                                  "line 3, column 5"},
+                      DroppedCase{"after a multi-line cell", "Keys,English\na,\"one\ntwo\"x\n", "a",
+                                  "one\ntwo", "line 3, column 5"},
                       DroppedCase{"only the first place", "Keys,English\na,\"A\"1\nb,\"B\"2\n", "b", "B",
                                   "line 2, column 6"}),
     [](const auto& info) {
@@ -124,7 +125,9 @@ TEST_F(LocalizationTable, AFileWithoutStrayTextSaysNothingAndALazyLoadIsNamedByT
   // A file the table loads by itself is named by the load function's namer.
   L::Clear();
   L::SetLoadFunction(
-      [](const std::string&) -> std::optional<std::string> { return std::string("Keys,English\nk,\"K\"?\n"); },
+      [](const std::string&) -> std::optional<std::string> {
+        return std::string("Keys,English\nk,\"K\"?\n");
+      },
       [](const std::string& name) { return "files/" + name + ".csv"; });
   eng::LogCapture log;
   EXPECT_EQ(L::Get("k"), "K");
@@ -152,8 +155,8 @@ TEST_F(LocalizationTable, LookupFallsBackToFirstColumnThenKey) {
   L::LoadCsv("Keys,English,French\nfull,Hello,Bonjour\nempty,Hello,\nshort,Hello\n");
   ASSERT_TRUE(L::SetCurrentLanguage("French"));
   EXPECT_EQ(L::Get("full"), "Bonjour");
-  EXPECT_EQ(L::Get("empty"), "Hello");    // empty cell: the row's first cell
-  EXPECT_EQ(L::Get("short"), "Hello");    // row too short
+  EXPECT_EQ(L::Get("empty"), "Hello");      // empty cell: the row's first cell
+  EXPECT_EQ(L::Get("short"), "Hello");      // row too short
   EXPECT_EQ(L::Get("missing"), "missing");  // unknown key: the key itself
 }
 
@@ -164,7 +167,7 @@ TEST_F(LocalizationTable, MergingAddsColumnsAndKeepsOtherCells) {
   EXPECT_EQ(L::Get("hello"), "Hello");  // English stays current
   ASSERT_TRUE(L::SetCurrentLanguage("French"));
   EXPECT_EQ(L::Get("hello"), "Bonjour");
-  EXPECT_EQ(L::Get("bye"), "Bye");       // copied from the first column when French came in
+  EXPECT_EQ(L::Get("bye"), "Bye");  // copied from the first column when French came in
   EXPECT_EQ(L::Get("new"), "Nouveau");
   ASSERT_TRUE(L::SetCurrentLanguage("English"));
   EXPECT_EQ(L::Get("new"), "");  // a key new to the table starts empty in the other columns

@@ -1,16 +1,17 @@
 // Choosing and loading the language, the load function's checks, and the text widgets.
+#include "core/localize_service.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "core/localize_service.h"
 #include "core_fixture.h"
 #include "platform/assets.h"
 #include "platform/localization.h"
 #include "platform/os.h"
 #include "platform/store.h"
-#include "support/test_world.h"
 #include "support/case_names.h"
+#include "support/test_world.h"
 
 using plv::LocalizeService;
 namespace L = eng::Localization;
@@ -67,11 +68,14 @@ TEST_P(FirstStartChoice, PicksLoadsAndStores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, FirstStartChoice,
-                         ::testing::Values(FirstStart{"French", "French"}, FirstStart{"fr_FR.UTF-8", "French"},
+                         ::testing::Values(FirstStart{"French", "French"},
+                                           FirstStart{"fr_FR.UTF-8", "French"},
                                            FirstStart{"Polish", "English"}, FirstStart{"pl_PL", "English"},
-                                           FirstStart{"Unknown", "Unknown"}, FirstStart{"hi_IN.UTF-8", "Unknown"},
+                                           FirstStart{"Unknown", "Unknown"},
+                                           FirstStart{"hi_IN.UTF-8", "Unknown"},
                                            FirstStart{"Hindi", "Unknown"}, FirstStart{"C.UTF-8", "English"},
-                                           FirstStart{"English", "English"}, FirstStart{"Arabic", "Arabic"}), test::CaseName());
+                                           FirstStart{"English", "English"}, FirstStart{"Arabic", "Arabic"}),
+                         test::CaseName());
 
 TEST_F(Language, LaterStartLoadsTheStoredLanguageLazilyWithoutChoosingAgain) {
   const std::string french = FileText("French", "s_loading");
@@ -102,7 +106,8 @@ TEST_F(Language, LoadFunctionMapsNamesToFiles) {
   auto spanish = eng::Resources::LoadText("Localization/Localization-Spanish.csv");
   ASSERT_TRUE(stored && spanish);
   EXPECT_EQ(*stored, *spanish);
-  EXPECT_EQ(*LocalizeService::LoadFunction("English"), *eng::Resources::LoadText("Localization/Localization.csv"));
+  EXPECT_EQ(*LocalizeService::LoadFunction("English"),
+            *eng::Resources::LoadText("Localization/Localization.csv"));
   // Log lines name the file each name reads.
   EXPECT_EQ(LocalizeService::FileName("Localization"), "Localization/Localization-Spanish.csv");
   EXPECT_EQ(LocalizeService::FileName("English"), "Localization/Localization.csv");

@@ -179,9 +179,11 @@ TEST_F(StartUpPieces, PrefabServiceIsANewCopyOfTheTemplate) {
   EXPECT_NE(first->GetComponent<plv::PlayerContain>(), nullptr);
 
   eng::LogCapture log;
-  EXPECT_EQ(plv::ApplicationStart::RegisterPrefabService<plv::StartLoading>("Services/Points.prefab"), nullptr);
+  EXPECT_EQ(plv::ApplicationStart::RegisterPrefabService<plv::StartLoading>("Services/Points.prefab"),
+            nullptr);
   EXPECT_TRUE(log.Contains("holds no plv::StartLoading"));
-  EXPECT_EQ(plv::ApplicationStart::RegisterPrefabService<plv::AnimPointUI>("Services/Missing.prefab"), nullptr);
+  EXPECT_EQ(plv::ApplicationStart::RegisterPrefabService<plv::AnimPointUI>("Services/Missing.prefab"),
+            nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Date arithmetic and count-down texts.
+#include "core/time_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "core/time_manager.h"
 #include "platform/log.h"
 
 using plv::DateTime;
@@ -75,25 +76,25 @@ TEST_P(CountDownTexts, MatchTheFormats) {
   EXPECT_EQ(TimeManager::ShowTime3(c.t), c.showTime3) << c.t;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, CountDownTexts,
-    ::testing::Values(TextCase{0, "0", "00:00:00", "00:00", "00:00:00"},
-                      TextCase{7, "7", "00:00:07", "00:07", "00:00:07"},
-                      TextCase{59, "59", "00:00:59", "00:59", "00:00:59"},
-                      TextCase{60, "1:00", "00:01:00", "01:00", "00:01:00"},
-                      TextCase{125, "2:05", "00:02:05", "02:05", "00:02:05"},
-                      TextCase{3599, "59:59", "00:59:59", "59:59", "00:59:59"},
-                      TextCase{3605, "1:00:05", "1:00:05", "1:00:05", "01:00:05"},
-                      TextCase{3725, "1:02:05", "1:02:05", "1:02:05", "01:02:05"},
-                      TextCase{86399, "23:59:59", "23:59:59", "23:59:59", "23:59:59"},
-                      TextCase{90000, "keep", "1 Day 1 Hour", "1 Day 1 Hour", "1 Days"},
-                      TextCase{172800, "keep", "2 Day 0 Hour", "2 Day 0 Hour", "2 Days"},
-                      // A count-down past its end reads as zero.
-                      TextCase{-5, "0", "00:00:00", "00:00", "00:00:00"},
-                      TextCase{-90000, "0", "00:00:00", "00:00", "00:00:00"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) {
-      return info.param.t < 0 ? "minus" + std::to_string(-info.param.t) : std::to_string(info.param.t);
-    });
+INSTANTIATE_TEST_SUITE_P(Formats, CountDownTexts,
+                         ::testing::Values(TextCase{0, "0", "00:00:00", "00:00", "00:00:00"},
+                                           TextCase{7, "7", "00:00:07", "00:07", "00:00:07"},
+                                           TextCase{59, "59", "00:00:59", "00:59", "00:00:59"},
+                                           TextCase{60, "1:00", "00:01:00", "01:00", "00:01:00"},
+                                           TextCase{125, "2:05", "00:02:05", "02:05", "00:02:05"},
+                                           TextCase{3599, "59:59", "00:59:59", "59:59", "00:59:59"},
+                                           TextCase{3605, "1:00:05", "1:00:05", "1:00:05", "01:00:05"},
+                                           TextCase{3725, "1:02:05", "1:02:05", "1:02:05", "01:02:05"},
+                                           TextCase{86399, "23:59:59", "23:59:59", "23:59:59", "23:59:59"},
+                                           TextCase{90000, "keep", "1 Day 1 Hour", "1 Day 1 Hour", "1 Days"},
+                                           TextCase{172800, "keep", "2 Day 0 Hour", "2 Day 0 Hour", "2 Days"},
+                                           // A count-down past its end reads as zero.
+                                           TextCase{-5, "0", "00:00:00", "00:00", "00:00:00"},
+                                           TextCase{-90000, "0", "00:00:00", "00:00", "00:00:00"}),
+                         [](const ::testing::TestParamInfo<TextCase>& info) {
+                           return info.param.t < 0 ? "minus" + std::to_string(-info.param.t)
+                                                   : std::to_string(info.param.t);
+                         });
 
 TEST(TimeManager, OtherTexts) {
   EXPECT_EQ(TimeManager::ShowMinutesTime(5), "00:05");

@@ -1,21 +1,22 @@
 // The player profile: every stored key under its exact name, its default, and whether the
 // setter saves at once.
+#include "core/use_profile.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
-#include <ostream>
 #include <functional>
+#include <ostream>
 
 #include "core/application_start.h"
 #include "core/config.h"
 #include "core/event_dispatcher.h"
-#include "core/use_profile.h"
-#include "platform/log.h"
 #include "core_fixture.h"
+#include "platform/log.h"
 #include "platform/store.h"
-#include "support/test_world.h"
 #include "support/case_names.h"
+#include "support/test_world.h"
 
 using plv::LevelStatus;
 using plv::UseProfile;
@@ -65,24 +66,26 @@ TEST_P(ProfileKeys, WritesItsKeyAndSavesAsSpecified) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ProfileKeys,
-    ::testing::Values(KeyCase{"NEW_USER", [] { UseProfile::SetNewUser(false); }, 0, 1},
-                      KeyCase{"CURRENT_LEVEL", [] { UseProfile::SetCurrentLevel(5); }, 5, 1},
-                      KeyCase{"is_tracked_premission", [] { UseProfile::SetIsTrackedPremission(true); }, 1, 1},
-                      KeyCase{"is_accept_tracked_premission", [] { UseProfile::SetIsAcceptTracker(true); }, 1, 1},
-                      KeyCase{"ONOFF_VIBRATION", [] { UseProfile::SetOnVibration(false); }, 0, 1},
-                      KeyCase{"ONOFF_SOUND", [] { UseProfile::SetOnSound(false); }, 0, 1},
-                      KeyCase{"ONOFF_MUSIC", [] { UseProfile::SetOnMusic(false); }, 0, 1},
-                      KeyCase{"FIRST_TIME_INSTALL", [] { UseProfile::SetIsFirstTimeInstall(false); }, 0, 1},
-                      KeyCase{"retent_type", [] { UseProfile::SetRetentionD(-4); }, 0, 1},
-                      KeyCase{"retent_type", [] { UseProfile::SetPayingType(3); }, 3, 1},
-                      KeyCase{"days_played", [] { UseProfile::SetDaysPlayed(9); }, 9, 1},
-                      KeyCase{"CAN_SHOW_RATE", [] { UseProfile::SetCanShowRate(false); }, 0, 1},
-                      KeyCase{"CHEAT_GAME", [] { UseProfile::SetIsCheat(true); }, 1, 0},
-                      KeyCase{"LEVEL_UNLOCK_STATUS12", [] { UseProfile::SetLevelUnlockStatus(12, LevelStatus::Completed); },
-                              2, 0},
-                      KeyCase{"HINT_ITEM", [] { UseProfile::SetHintItem(5); }, 5, 1},
-                      KeyCase{"LOG_START_LEVEL3", [] { UseProfile::SetLogStartLevel(3, true); }, 1, 1},
-                      KeyCase{"LOG_END_LEVEL3", [] { UseProfile::SetLogEndLevel(3, true); }, 1, 1}), test::CaseName());
+    ::testing::Values(
+        KeyCase{"NEW_USER", [] { UseProfile::SetNewUser(false); }, 0, 1},
+        KeyCase{"CURRENT_LEVEL", [] { UseProfile::SetCurrentLevel(5); }, 5, 1},
+        KeyCase{"is_tracked_premission", [] { UseProfile::SetIsTrackedPremission(true); }, 1, 1},
+        KeyCase{"is_accept_tracked_premission", [] { UseProfile::SetIsAcceptTracker(true); }, 1, 1},
+        KeyCase{"ONOFF_VIBRATION", [] { UseProfile::SetOnVibration(false); }, 0, 1},
+        KeyCase{"ONOFF_SOUND", [] { UseProfile::SetOnSound(false); }, 0, 1},
+        KeyCase{"ONOFF_MUSIC", [] { UseProfile::SetOnMusic(false); }, 0, 1},
+        KeyCase{"FIRST_TIME_INSTALL", [] { UseProfile::SetIsFirstTimeInstall(false); }, 0, 1},
+        KeyCase{"retent_type", [] { UseProfile::SetRetentionD(-4); }, 0, 1},
+        KeyCase{"retent_type", [] { UseProfile::SetPayingType(3); }, 3, 1},
+        KeyCase{"days_played", [] { UseProfile::SetDaysPlayed(9); }, 9, 1},
+        KeyCase{"CAN_SHOW_RATE", [] { UseProfile::SetCanShowRate(false); }, 0, 1},
+        KeyCase{"CHEAT_GAME", [] { UseProfile::SetIsCheat(true); }, 1, 0},
+        KeyCase{"LEVEL_UNLOCK_STATUS12", [] { UseProfile::SetLevelUnlockStatus(12, LevelStatus::Completed); },
+                2, 0},
+        KeyCase{"HINT_ITEM", [] { UseProfile::SetHintItem(5); }, 5, 1},
+        KeyCase{"LOG_START_LEVEL3", [] { UseProfile::SetLogStartLevel(3, true); }, 1, 1},
+        KeyCase{"LOG_END_LEVEL3", [] { UseProfile::SetLogEndLevel(3, true); }, 1, 1}),
+    test::CaseName());
 
 TEST(UseProfileFlags, OnlyExactlyOneReadsTrue) {
   coretest::InstallCountingStore();
@@ -172,8 +175,8 @@ TEST(UseProfileDate, RoundTripDropsFractions) {
 }
 
 TEST(UseProfileDate, MissingOrBadTextReadsAsOneDayAgo) {
-  for (const char* stored : {"", "yesterday", "13/01/2025 10:00:00", "02/30/2025 10:00:00", "01/01/2025 25:00:00",
-                             "01/01/2025 10:00:00 junk"}) {
+  for (const char* stored : {"", "yesterday", "13/01/2025 10:00:00", "02/30/2025 10:00:00",
+                             "01/01/2025 25:00:00", "01/01/2025 10:00:00 junk"}) {
     coretest::InstallCountingStore();
     if (*stored) eng::Store::Get().SetString("LAST_DAY_LOGIN", stored);
     plv::DateTime before = plv::DateTime::Now().AddDays(-1).AddSeconds(-1);
@@ -215,12 +218,18 @@ TEST(ConfigRecord, MissingLinksAreNamedInOneLine) {
     const char *policy, *term, *rate;
     std::vector<std::string> named;  // what the line names; empty: no line
   } cases[] = {
-      {"https://example.org/privacy", "https://example.org/terms", "market://details?id=org.example.game", {}},
+      {"https://example.org/privacy",
+       "https://example.org/terms",
+       "market://details?id=org.example.game",
+       {}},
       {"",
        "",
        "market://details?id=",
        {"privacy policy (LINK_POLICY)", "terms of use (LINK_TERM)", "store page (PACKAGE_NAME)"}},
-      {"https://example.org/privacy", "", "market://details?id=org.example.game", {"terms of use (LINK_TERM)"}},
+      {"https://example.org/privacy",
+       "",
+       "market://details?id=org.example.game",
+       {"terms of use (LINK_TERM)"}},
       {"", "https://example.org/terms", "market://details?id=x", {"privacy policy (LINK_POLICY)"}},
   };
   for (const auto& c : cases) {
@@ -238,8 +247,8 @@ TEST(ConfigRecord, MissingLinksAreNamedInOneLine) {
 
 // The start-up hook says it once, before any scene (the log is still on then).
 TEST(ConfigRecord, StartUpLogsThisBuildsMissingLinksOnce) {
-  std::string expected =
-      plv::Config::MissingLinksLine(plv::Config::LinkPolicy, plv::Config::LinkTerm, plv::Config::OPEN_LINK_RATE);
+  std::string expected = plv::Config::MissingLinksLine(plv::Config::LinkPolicy, plv::Config::LinkTerm,
+                                                       plv::Config::OPEN_LINK_RATE);
   test::TestWorld world;
   eng::Store::Install(eng::CreateMemoryStore());
   plv::ApplicationStart::ResetForTests();

@@ -90,8 +90,12 @@ class Player {
   }
   // A change that a tap has just asked for: it starts, then the new scene settles.
   bool WaitChange(const std::string& scene) {
-    if (!game.WaitUntil([] { auto* p = plv::LoadingPanel::Instance(); return p && p->IsChanging(); }, 60 * 3,
-                        "a scene change towards " + scene + " starts"))
+    if (!game.WaitUntil(
+            [] {
+              auto* p = plv::LoadingPanel::Instance();
+              return p && p->IsChanging();
+            },
+            60 * 3, "a scene change towards " + scene + " starts"))
       return false;
     return WaitScene(scene);
   }
@@ -170,10 +174,10 @@ class Player {
   }
 
   struct Placement {
-    bool lifted = false;       // the strip let the piece go, held by the tweezers
-    bool placed = false;       // the target took it
-    int swipes = 0;            // sideways swipes that brought it into view
-    float scrolled = 0;        // how far those swipes moved the strip
+    bool lifted = false;  // the strip let the piece go, held by the tweezers
+    bool placed = false;  // the target took it
+    int swipes = 0;       // sideways swipes that brought it into view
+    float scrolled = 0;   // how far those swipes moved the strip
   };
 
   // Swipes the strip until the piece is on screen, lifts it with an upward drag, carries it so

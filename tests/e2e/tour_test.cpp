@@ -92,9 +92,13 @@ struct Switch {
 };
 const Switch kSwitches[] = {
     {"Music", "ONOFF_MUSIC", &UseProfile::OnMusic,
-     [](bool on) { return Volume(&plv::MusicManager::musicSource) == (on ? plv::MusicManager::kMusicOnVolume : 0.f); }},
+     [](bool on) {
+       return Volume(&plv::MusicManager::musicSource) == (on ? plv::MusicManager::kMusicOnVolume : 0.f);
+     }},
     {"Sound", "ONOFF_SOUND", &UseProfile::OnSound,
-     [](bool on) { return Volume(&plv::MusicManager::effectSource) == (on ? plv::MusicManager::kSoundOnVolume : 0.f); }},
+     [](bool on) {
+       return Volume(&plv::MusicManager::effectSource) == (on ? plv::MusicManager::kSoundOnVolume : 0.f);
+     }},
     {"Vibration", "ONOFF_VIBRATION", &UseProfile::OnVibration,
      [](bool on) { return plv::MusicManager::HapticsActive() == on; }}};
 
@@ -203,8 +207,9 @@ TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
 
     // ---- The preview of level 1: its pop-up, the finished picture, back home.
     ASSERT_TRUE(player.TapWhenReady("Cell 0/Level0/Card"));
-    ASSERT_TRUE(game.WaitUntil([] { return plv::PreviewLevelPopUp::Instance() && plv::PreviewLevelPopUp::Instance()->IsOpen(); },
-                               60, "the preview pop-up"));
+    ASSERT_TRUE(game.WaitUntil(
+        [] { return plv::PreviewLevelPopUp::Instance() && plv::PreviewLevelPopUp::Instance()->IsOpen(); }, 60,
+        "the preview pop-up"));
     EXPECT_EQ(plv::PreviewLevelPopUp::Instance()->levelData->showId, 1);
     game.StepSeconds(0.6);
     shots.Take(game, "preview_popup");
@@ -222,8 +227,9 @@ TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
     // ---- Settings: each switch off, then on again, each time stored.
     englishTitle = TextAt(game, "Canvas/SafeArea/Title/Text");
     ASSERT_TRUE(player.TapWhenReady("Canvas/SafeArea/Header/SettingButton"));
-    ASSERT_TRUE(game.WaitUntil([] { return plv::SettingPopUp::Instance() && plv::SettingPopUp::Instance()->IsOpen(); },
-                               60, "the settings pop-up"));
+    ASSERT_TRUE(game.WaitUntil(
+        [] { return plv::SettingPopUp::Instance() && plv::SettingPopUp::Instance()->IsOpen(); }, 60,
+        "the settings pop-up"));
     for (bool on : {false, true}) {
       for (const auto& s : kSwitches) {
         std::string toggle = std::string("SettingPopUp/Panel/") + s.row + "/Toggle";
@@ -250,7 +256,8 @@ TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
     EXPECT_NE(japaneseTitle, englishTitle);
     EXPECT_TRUE(HasJapaneseScript(japaneseTitle)) << japaneseTitle;
     EXPECT_TRUE(HasJapaneseScript(TextAt(game, "SettingPopUp/Panel/Music/Label")));
-    EXPECT_TRUE(HasJapaneseScript(CellOf(game, 0, 0)->levelNameText->text)) << CellOf(game, 0, 0)->levelNameText->text;
+    EXPECT_TRUE(HasJapaneseScript(CellOf(game, 0, 0)->levelNameText->text))
+        << CellOf(game, 0, 0)->levelNameText->text;
     shots.Take(game, "settings_japanese");
     ASSERT_TRUE(player.TapWhenReady("SettingPopUp/Panel/Language"));
     ASSERT_TRUE(player.TapWhenReady("LanguageBox/Panel/List/English"));
@@ -260,13 +267,14 @@ TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
     EXPECT_EQ(TextAt(game, "Canvas/SafeArea/Title/Text"), englishTitle);
     EXPECT_FALSE(HasJapaneseScript(CellOf(game, 0, 0)->levelNameText->text));
     ASSERT_TRUE(player.TapWhenReady("SettingPopUp/Panel/Close"));
-    ASSERT_TRUE(game.WaitUntil([] { return !plv::SettingPopUp::Instance() || !plv::SettingPopUp::Instance()->IsOpen(); },
-                               60 * 2, "the settings pop-up closes"));
+    ASSERT_TRUE(game.WaitUntil(
+        [] { return !plv::SettingPopUp::Instance() || !plv::SettingPopUp::Instance()->IsOpen(); }, 60 * 2,
+        "the settings pop-up closes"));
 
     // ---- The shop: a hint for a video watched to its end.
     ASSERT_TRUE(player.TapWhenReady("Canvas/SafeArea/Header/ShopButton"));
-    ASSERT_TRUE(game.WaitUntil([] { return plv::ShopPanel::Instance() && plv::ShopPanel::Instance()->IsOpen(); }, 60,
-                               "the shop"));
+    ASSERT_TRUE(game.WaitUntil(
+        [] { return plv::ShopPanel::Instance() && plv::ShopPanel::Instance()->IsOpen(); }, 60, "the shop"));
     std::string offer = TextAt(game, "ShopPanel/Panel/Badge/Count");
     ASSERT_EQ(offer.rfind('+', 0), 0u) << offer;
     int amount = std::atoi(offer.c_str() + 1);
@@ -297,7 +305,9 @@ TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
     game.StepSeconds(Gameplay()->tutHintController->timeToShowHint + 1);
     EXPECT_TRUE(Gameplay()->tutHintController->hintObject->activeInHierarchy()) << "the idle prompt";
     shots.Take(game, "level2_idle_prompt");
-    auto timeOutOpen = [] { return plv::TimeOutPopUp::Instance() && plv::TimeOutPopUp::Instance()->IsOpen(); };
+    auto timeOutOpen = [] {
+      return plv::TimeOutPopUp::Instance() && plv::TimeOutPopUp::Instance()->IsOpen();
+    };
     ASSERT_TRUE(game.WaitUntil(timeOutOpen, 60 * (Gameplay()->timeRemain + 5), "the time-out pop-up"));
     EXPECT_EQ(Gameplay()->timeRemain, 0);
     EXPECT_EQ(Gameplay()->gameState, plv::StateGame::Lose);
@@ -356,8 +366,12 @@ TEST(Tour, FirstStartToSecondStartThroughEveryScreen) {
     test::GameDriver game(options);
     ASSERT_TRUE(game.Booted());
     tour::Player player(game);
-    ASSERT_TRUE(game.WaitUntil([] { auto* p = plv::LoadingPanel::Instance(); return p && !p->IsChanging() && tour::SceneName() != "BootScene"; },
-                               60 * 20, "the first scene of the second start"));
+    ASSERT_TRUE(game.WaitUntil(
+        [] {
+          auto* p = plv::LoadingPanel::Instance();
+          return p && !p->IsChanging() && tour::SceneName() != "BootScene";
+        },
+        60 * 20, "the first scene of the second start"));
     EXPECT_EQ(tour::SceneName(), "HomeScene");
     ASSERT_TRUE(player.WaitScene("HomeScene"));
     game.StepSeconds(1);

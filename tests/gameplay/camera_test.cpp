@@ -245,7 +245,8 @@ using namespace gptest;
 eng::Rect OnScreen(plv::ObjectTarget* target) {
   eng::Rect b = target->sticker->bounds();
   auto* cam = eng::Camera::main();
-  eng::Vec2 lo = cam->WorldToScreenPoint({b.x, b.y, 0}), hi = cam->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
+  eng::Vec2 lo = cam->WorldToScreenPoint({b.x, b.y, 0}),
+            hi = cam->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 

@@ -251,8 +251,10 @@ TEST(GameplayController, StatusKeysUseTheShownNumberReportKeysTheId) {
     ASSERT_TRUE(text);
     eng::Json catalogue = eng::Json::parse(*text);
     for (auto& entry : catalogue["listLevelData"]) {
-      if (entry["id"] == 2) entry["showId"] = 4;
-      else if (entry["id"] == 4) entry["showId"] = 2;
+      if (entry["id"] == 2)
+        entry["showId"] = 4;
+      else if (entry["id"] == 4)
+        entry["showId"] = 2;
     }
     assets.Write("Data/LevelDatabase.json", catalogue.dump());
   }

@@ -277,7 +277,8 @@ TEST(GameplayCsv, ScannerListsComeBackFromItsSavedData) {
   };
   for (const auto& b : bad) {
     eng::LogCapture log;
-    std::string text = std::string(R"({"name": "S", "components": [{"type": "GetTypeLevel", )") + b.components + "}]}";
+    std::string text =
+        std::string(R"({"name": "S", "components": [{"type": "GetTypeLevel", )") + b.components + "}]}";
     auto t = eng::ParseTemplate("Tools/Bad.prefab", text);
     ASSERT_NE(t, nullptr);
     auto* made = eng::Instantiate(t);

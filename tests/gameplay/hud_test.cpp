@@ -61,9 +61,9 @@ TEST(GameplayHud, HintButtonDecisions) {
   };
   using enum UIGameController::HintChoice;
   const Case cases[] = {
-      {true, true, false, true, 3, Nothing},          {false, false, false, true, 3, Nothing},
-      {false, true, true, true, 3, Nothing},          {false, true, false, true, 0, FreeHint},
-      {false, true, false, false, 2, PaidHint},       {false, true, false, false, 0, MoreHintsPopUp},
+      {true, true, false, true, 3, Nothing},           {false, false, false, true, 3, Nothing},
+      {false, true, true, true, 3, Nothing},           {false, true, false, true, 0, FreeHint},
+      {false, true, false, false, 2, PaidHint},        {false, true, false, false, 0, MoreHintsPopUp},
       {false, true, false, false, -1, MoreHintsPopUp},
   };
   for (const auto& c : cases)
@@ -171,7 +171,8 @@ TEST(GameplayHud, HintHandGlidesToTheTargetInOneSecond) {
   EXPECT_NEAR(glide, 29, 2) << "the hand waits 0.5 s on the piece";
   ASSERT_LT(glide + 84, static_cast<int>(share.size()));
   for (int n = 0; n < 59; ++n)
-    EXPECT_NEAR(share[static_cast<size_t>(glide + n)], (n + 1) / 60.f, 0.02f) << "frame " << n << " of the glide";
+    EXPECT_NEAR(share[static_cast<size_t>(glide + n)], (n + 1) / 60.f, 0.02f)
+        << "frame " << n << " of the glide";
   for (int n = 59; n < 84; ++n)
     EXPECT_NEAR(share[static_cast<size_t>(glide + n)], 1.f, 0.02f) << "frame " << n << ": at the target";
 }
@@ -313,7 +314,8 @@ TEST(GameplayHud, PraiseWordsStayBelowTheTopPlates) {
     float highestTop = 0;
     for (int frame = 0; frame < 60 && word && !word->IsDestroyed(); ++frame) {
       float scale = word->gameObject()->rectTransform()->lossyScale().y;
-      float half = std::min(text->PreferredSize().y, word->gameObject()->rectTransform()->size().y) * 0.5f * scale;
+      float half =
+          std::min(text->PreferredSize().y, word->gameObject()->rectTransform()->size().y) * 0.5f * scale;
       highestTop = std::max(highestTop, word->transform()->position().y + half);
       w.StepFrames(1);
     }
@@ -357,7 +359,8 @@ TEST(GameplayHud, TutorialBubblesStayClearOfTheOpenTargets) {
     cam->transform()->SetPosition({p.x + t.x - under.x, p.y + t.y - under.y, p.z});
     w.StepFrames(2);
     ASSERT_TRUE(zoom->activeInHierarchy());
-    eng::Rect zoomRect = zoom->rectTransform()->WorldRect(), promptRect = prompt->rectTransform()->WorldRect();
+    eng::Rect zoomRect = zoom->rectTransform()->WorldRect(),
+              promptRect = prompt->rectTransform()->WorldRect();
     EXPECT_FALSE(Overlaps(zoomRect, promptRect)) << "the two bubbles";
     for (plv::ObjectTarget* open : w.level()->AllTargets()) {
       if (open->IsDone() || !open->shadow->gameObject()->activeInHierarchy()) continue;

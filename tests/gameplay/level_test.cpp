@@ -290,7 +290,8 @@ int PlaysOf(const eng::RecordingAudioDevice& audio, const std::string& clip) {
 TEST(GameplayLevel, AnimationAndCompleteSoundOfAPlacedTarget) {
   test::OverlayAssets assets;
   assets.Write("Levels/Level_2.prefab", kAnimatedLevel);
-  assets.Write("Data/LevelDatabase.json", R"({"listLevelData": [{"id": 2, "showId": 2, "demoImage": "Levels/Level_2/demo.png",
+  assets.Write("Data/LevelDatabase.json",
+               R"({"listLevelData": [{"id": 2, "showId": 2, "demoImage": "Levels/Level_2/demo.png",
     "totalSticker": 2, "name": "s_level_name_2", "backgroundId": 1, "playTime": 150}]})");
   eng::RecordingAudioDevice* audio = nullptr;
   SceneOptions o;
@@ -302,7 +303,8 @@ TEST(GameplayLevel, AnimationAndCompleteSoundOfAPlacedTarget) {
     eng::Engine::SetAudio(std::move(device));
     auto* object = eng::GameObject::Create("Music");
     eng::DontDestroyOnLoad(object);  // as the game controller's is
-    auto* source = eng::GameObject::Create("EffectSource", object->transform())->AddComponent<eng::AudioSource>();
+    auto* source =
+        eng::GameObject::Create("EffectSource", object->transform())->AddComponent<eng::AudioSource>();
     object->AddComponent<plv::MusicManager>()->effectSource.Reset(source);
   };
   GameplayWorld w(o);
@@ -319,7 +321,8 @@ TEST(GameplayLevel, AnimationAndCompleteSoundOfAPlacedTarget) {
   EXPECT_EQ(PlaysOf(*audio, "Beep"), 0) << "a target without a sound plays none";
 
   ASSERT_TRUE(w.DragPieceTo(w.PieceOf(1), sounding->transform()->position()));
-  ASSERT_TRUE(w.WaitUntil([&] { return sounding->sticker->gameObject()->activeSelf(); }, 180, "the effect ends"));
+  ASSERT_TRUE(
+      w.WaitUntil([&] { return sounding->sticker->gameObject()->activeSelf(); }, 180, "the effect ends"));
   int frames = 0;
   while (PlaysOf(*audio, "Beep") == 0 && frames < 120) {
     w.StepFrames(1);

@@ -1,12 +1,13 @@
 // The bent-plane stick effect: the plane sized to its sticker, the bend's direction by the
 // picture's shape, the unbending over the effect's time, and what it draws.
+#include "gameplay/stick_effect.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "gameplay/level.h"
-#include "gameplay/stick_effect.h"
 #include "platform/engine.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
@@ -59,9 +60,12 @@ TEST(StickEffect, SizesThePlaneToItsStickerAndBendsAcrossTheLongerSide) {
   struct Case {
     int w, h;
     std::set<BendDirection> directions;
-  } cases[] = {{200, 100, {BendDirection::Leftward, BendDirection::Rightward}},
-               {100, 200, {BendDirection::Downward, BendDirection::Upward}},
-               {100, 100, {BendDirection::Downward, BendDirection::Upward, BendDirection::Leftward, BendDirection::Rightward}}};
+  } cases[] = {
+      {200, 100, {BendDirection::Leftward, BendDirection::Rightward}},
+      {100, 200, {BendDirection::Downward, BendDirection::Upward}},
+      {100,
+       100,
+       {BendDirection::Downward, BendDirection::Upward, BendDirection::Leftward, BendDirection::Rightward}}};
   for (auto& c : cases) {
     StickWorld world(c.w, c.h);
     plv::StickEffect* effect = world.MakeEffect();
@@ -90,8 +94,10 @@ TEST(StickEffect, ProfilesSetTheBendsStartOffsetAndAxis) {
   struct Case {
     BendDirection d;
     float offsetX, gizmoY;
-  } cases[] = {{BendDirection::Downward, -10, 90}, {BendDirection::Upward, 10, 90},
-               {BendDirection::Leftward, 10, 0}, {BendDirection::Rightward, -10, 0}};
+  } cases[] = {{BendDirection::Downward, -10, 90},
+               {BendDirection::Upward, 10, 90},
+               {BendDirection::Leftward, 10, 0},
+               {BendDirection::Rightward, -10, 0}};
   StickWorld world(100, 100);
   plv::StickEffect* effect = world.MakeEffect();
   for (auto& c : cases) {

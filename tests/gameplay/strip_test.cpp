@@ -317,7 +317,8 @@ TEST(GameplayStrip, LiftingAPieceClosesItsGap) {
   EXPECT_TRUE(checked);
   // Dropped off its target: the later pieces go back to their own slots.
   w.StepSeconds(1);
-  for (size_t j = 2; j < pieces.size(); ++j) EXPECT_NEAR(pieces[j]->transform()->localPosition().x, slots[j].x, 0.5) << j;
+  for (size_t j = 2; j < pieces.size(); ++j)
+    EXPECT_NEAR(pieces[j]->transform()->localPosition().x, slots[j].x, 0.5) << j;
 }
 
 // An accepted drop hides the idle prompt and starts its 15 s over: it shows again 15 s after

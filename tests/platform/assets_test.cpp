@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <thread>
 
 #include "platform/log.h"
 #include "platform/object.h"
+#include "support/case_names.h"
 #include "support/temp_assets.h"
 #include "support/test_world.h"
-#include "support/case_names.h"
 
 namespace {
 
@@ -60,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"./Levels//Level_3.prefab", "Levels/Level_3.prefab"},
                       ResolveCase{"UI/PopUps", ""}, ResolveCase{"Levels/Level_4", ""},
                       ResolveCase{"../etc/passwd", ""}, ResolveCase{"Levels/../../etc/passwd", ""},
-                      ResolveCase{"/etc/passwd", ""}, ResolveCase{"", ""}), test::CaseName());
+                      ResolveCase{"/etc/passwd", ""}, ResolveCase{"", ""}),
+    test::CaseName());
 
 TEST_F(AssetsTest, ClimbingOutOfTheRootIsRefusedWithALogLine) {
   eng::LogCapture capture;
@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreFailureCase{"missing", "Levels/Level_99.prefab", false, "no asset at address"},
                       StoreFailureCase{"refused template", "Levels/Broken.prefab", false,
                                        "Levels/Broken.prefab: Broken: unknown component type \"Nope\""},
-                      StoreFailureCase{"not a template", "Levels/levels.csv", false, "neither"}), test::CaseName());
+                      StoreFailureCase{"not a template", "Levels/levels.csv", false, "neither"}),
+    test::CaseName());
 
 TEST_F(AssetsTest, TheTestDelayHoldsAnswersForThatManyFrames) {
   eng::AssetStore::SetTestDelayFrames(3);

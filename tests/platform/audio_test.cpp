@@ -152,7 +152,8 @@ TEST_F(AudioSources, LoopsOutliveTheirLengthAndDisablingSilences) {
 TEST_F(AudioSources, PitchSetsHowLongEachPlayLasts) {
   struct Case {
     float pitch, seconds;
-  } cases[] = {{1, 1}, {2, 0.5f}, {0.5f, 2}, {1.05f, 1 / 1.05f}, {10, 0.25f}, {0, 4}};  // the last two: kept in 0.25..4
+  } cases[] = {{1, 1},      {2, 0.5f}, {0.5f, 2}, {1.05f, 1 / 1.05f},
+               {10, 0.25f}, {0, 4}};  // the last two: kept in 0.25..4
   for (auto& c : cases) {
     source->clip = Clip("beep", 1);
     source->pitch = c.pitch;

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -13,8 +12,8 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
-#include "support/test_world.h"
 #include "support/case_names.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -129,7 +128,10 @@ struct HookOrderCase {
   std::vector<int> orders;  // added in this order
   std::string expected;     // the run order, by index
 };
-void PrintTo(const HookOrderCase& c, std::ostream* out) { *out << "Orders"; for (int o : c.orders) *out << " " << (o < 0 ? "minus" : "") << (o < 0 ? -o : o); }
+void PrintTo(const HookOrderCase& c, std::ostream* out) {
+  *out << "Orders";
+  for (int o : c.orders) *out << " " << (o < 0 ? "minus" : "") << (o < 0 ? -o : o);
+}
 
 class HookOrderTest : public EngineTest, public ::testing::WithParamInterface<HookOrderCase> {};
 
@@ -145,7 +147,8 @@ TEST_P(HookOrderTest, HooksOfAPhaseRunByOrderThenInTheOrderAdded) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HookOrderTest,
                          ::testing::Values(HookOrderCase{{0, 0, 0}, "012"}, HookOrderCase{{5, -5, 0}, "120"},
-                                           HookOrderCase{{1, 1, -1, 1}, "2013"}), test::CaseName());
+                                           HookOrderCase{{1, 1, -1, 1}, "2013"}),
+                         test::CaseName());
 
 TEST_F(EngineTest, AHookMayRemoveItselfAndOthers) {
   int a = 0, b = 0;
@@ -226,11 +229,14 @@ TEST_F(EngineTest, AHeldGameStandsStillUnderTheCoveringScreen) {
   host->AddComponent<Counter>();
   world.StepFrames(1);
   host->GetComponent<Counter>()->StartRoutine(AfterRealSeconds(0.5f, "real-time wait"));
-  host->GetComponent<Counter>()->InvokeRepeating("invoke", [] { Note("invoke"); }, 0, 0);
-  eng::Tweens::DelayedCall(0.2f, [] { Note("unscaled tween"); }, true);
+  host->GetComponent<Counter>()->InvokeRepeating(
+      "invoke", [] { Note("invoke"); }, 0, 0);
+  eng::Tweens::DelayedCall(
+      0.2f, [] { Note("unscaled tween"); }, true);
   hooks.push_back(Engine::AddHook(Engine::Phase::BeforeUpdate, [] { Note("game hook"); }));
   hooks.push_back(Engine::AddHook(Engine::Phase::Tweens, [] { Note("tween hook"); }));
-  hooks.push_back(Engine::AddHook(Engine::Phase::BeforeUpdate, [] { Note("ad hook"); }, 0, true));
+  hooks.push_back(Engine::AddHook(
+      Engine::Phase::BeforeUpdate, [] { Note("ad hook"); }, 0, true));
   hooks.push_back(Engine::AddHook(Engine::Phase::AfterLateUpdate, [] { Note("layout"); }));
   hooks.push_back(Engine::AddHook(Engine::Phase::AfterRender, [] { Note("drawn"); }));
 

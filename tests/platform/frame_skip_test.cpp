@@ -32,7 +32,9 @@ class CountingRenderer : public Renderer {
   void SetClip(const Rect* clip) override { inner->SetClip(clip); }
   void Present() override {}
   bool SaveScreenshot(const std::string& path) override { return inner->SaveScreenshot(path); }
-  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override { return inner->ReadPixels(rgba, w, h); }
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
+    return inner->ReadPixels(rgba, w, h);
+  }
   int Work() const { return clears + geometry; }
   void Reset() {
     clears = geometry = 0;
@@ -58,7 +60,6 @@ struct ChangeCase {
   std::function<void(World&)> change;
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
-
 
 class FrameSkip : public UiWorld, public ::testing::WithParamInterface<ChangeCase> {
  protected:
@@ -117,15 +118,24 @@ TEST_P(FrameSkip, AChangeIsDrawnOnTheNextFrameAndThenTheScreenRestsAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameSkip,
     ::testing::Values(
-        ChangeCase{"SpriteMoved", [](World& w) { w.sprite->transform()->SetPosition({0.01f, 0, 0}); }},
-        ChangeCase{"SpriteRecoloured", [](World& w) { w.sprite->color = {1, 1, 1, 0.9f}; }},
+        ChangeCase{"SpriteMoved",
+                   [](World& w) {
+                     w.sprite->transform()->SetPosition({0.01f, 0, 0});
+                   }},
+        ChangeCase{"SpriteRecoloured",
+                   [](World& w) {
+                     w.sprite->color = {1, 1, 1, 0.9f};
+                   }},
         ChangeCase{"SpritePictureSwapped",
                    [](World& w) { w.sprite->sprite = testing::SolidSprite(40, 40, 200, 60, 60); }},
         ChangeCase{"TextChanged", [](World& w) { w.label->SetText("13"); }},
         ChangeCase{"TweenStarted", [](World& w) { Tweens::MoveX(w.sprite->transform(), 0.5f, 1.f); }},
         ChangeCase{"ParticlesEmitted", [](World& w) { w.particles->Emit(3); }},
         ChangeCase{"ImageFillChanged", [](World& w) { w.fill->fillAmount = 0.5f; }},
-        ChangeCase{"ScreenResized", [](World& w) { w.renderer->size = {180, 200}; }},
+        ChangeCase{"ScreenResized",
+                   [](World& w) {
+                     w.renderer->size = {180, 200};
+                   }},
         ChangeCase{"RedrawRequested", [](World&) { Engine::RequestRedraw(); }}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 

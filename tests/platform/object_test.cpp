@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <stdexcept>
 
 #include "platform/lifecycle_recorder.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "support/test_world.h"
 #include "support/case_names.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -443,7 +442,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepeatTest,
                                            RepeatCase{"restarted once", 1, false, 3},
                                            RepeatCase{"restarted twice", 2, false, 3},
                                            RepeatCase{"restarted from its own call", 0, true, 3},
-                                           RepeatCase{"restarted twice, then from inside", 2, true, 3}), test::CaseName());
+                                           RepeatCase{"restarted twice, then from inside", 2, true, 3}),
+                         test::CaseName());
 
 TEST_F(ObjectTest, InvokesRunWhileDisabledAndStopWithTheComponent) {
   auto* o = GameObject::Create("A");
@@ -588,7 +588,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {-100, -30, 200, 30},
                  {0, 50}},
         RectCase{
-            "right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-50, -50, 100, 100}, {50, 0}}), test::CaseName());
+            "right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-50, -50, 100, 100}, {50, 0}}),
+    test::CaseName());
 
 TEST_F(ObjectTest, RectSizeOffsetsAndStretch) {
   auto* parent = GameObject::Create("Parent", nullptr, true);

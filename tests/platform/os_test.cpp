@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 
 #include "platform/log.h"
 #include "support/case_names.h"
@@ -54,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Table, OpenUrl,
                                            UrlCase{"ftp://plivane.game", false}, UrlCase{"https://", false},
                                            UrlCase{"https://plivane.game/a b", false},
                                            UrlCase{"https://plivane.game/\nfile:///x", false},
-                                           UrlCase{" https://plivane.game", false}, UrlCase{"", false}), test::CaseName());
+                                           UrlCase{" https://plivane.game", false}, UrlCase{"", false}),
+                         test::CaseName());
 
 struct LanguageCase {
   const char* value;
@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"th_TH", "Thai"}, LanguageCase{"tr_TR", "Turkish"},
                       LanguageCase{"vi_VN", "Vietnamese"}, LanguageCase{"hi_IN", "Unknown"},
                       LanguageCase{"Hindi", "Unknown"}, LanguageCase{"nl_NL", "Unknown"},
-                      LanguageCase{"", "Unknown"}, LanguageCase{"english_but_longer", "Unknown"}), test::CaseName());
+                      LanguageCase{"", "Unknown"}, LanguageCase{"english_but_longer", "Unknown"}),
+    test::CaseName());
 
 // Sets environment variables for one test and puts them back after.
 class EnvGuard {

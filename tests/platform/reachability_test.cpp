@@ -1,6 +1,8 @@
 // The device's reachability: unknown until its first check has answered; a configured server
 // that answers, refuses or has not answered yet; and no network at all (a network namespace of
 // the test's own, only a downed loopback) is offline whatever the configuration source.
+#include "platform/sdk/reachability.h"
+
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,7 +15,6 @@
 #include <thread>
 
 #include "platform/os.h"
-#include "platform/sdk/reachability.h"
 #include "platform/sdk/settings.h"
 #include "support/child_process.h"
 #include "support/http_test_server.h"

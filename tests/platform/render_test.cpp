@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"unknown layer sorts as Default", "Nowhere", 3, 0, "Default", 2, 0, false},
                       SortCase{"same order: larger z is behind", "Default", 0, 1, "Default", 0, 2, false},
                       SortCase{"same order: smaller z in front", "Default", 0, 3, "Default", 0, -1, true},
-                      SortCase{"all equal: the later object on top", "Default", 0, 0, "Default", 0, 0,
-                               true}), test::CaseName());
+                      SortCase{"all equal: the later object on top", "Default", 0, 0, "Default", 0, 0, true}),
+    test::CaseName());
 
 TEST_F(RenderSprites, SizeOverrideNineSlicesABorderedSprite) {
   MakeCamera();

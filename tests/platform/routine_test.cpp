@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <stdexcept>
 
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/time.h"
-#include "support/test_world.h"
 #include "support/case_names.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -155,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondsTest,
                                            SecondsCase{"scaled, half speed", false, 0.5f, 0.5f, 1.0},
                                            SecondsCase{"scaled, paused", false, 0, 0.5f, -1},
                                            SecondsCase{"real, paused game", true, 0, 0.5f, 0.5},
-                                           SecondsCase{"real, double speed", true, 2, 1.f, 1.0}), test::CaseName());
+                                           SecondsCase{"real, double speed", true, 2, 1.f, 1.0}),
+                         test::CaseName());
 
 Routine Until(bool* flag, int* after) {
   eng::WaitUntil raised([flag] { return *flag; });
@@ -270,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopTest,
                                            StopCase{"destroy the object", StopBy::Destroy},
                                            StopCase{"destroy the object at once", StopBy::DestroyImmediate},
                                            StopCase{"stop the routine", StopBy::StopRoutine},
-                                           StopCase{"stop all routines", StopBy::StopAll}), test::CaseName());
+                                           StopCase{"stop all routines", StopBy::StopAll}),
+                         test::CaseName());
 
 Routine DestroysItsOwner(GameObject* self, std::weak_ptr<int>* probe, bool* after) {
   auto token = std::make_shared<int>(1);

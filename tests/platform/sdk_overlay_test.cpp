@@ -1,10 +1,10 @@
 // The stand-ins' own screens, on a 1080x1920 headless world: the rewarded overlay counts down,
 // earns its reward only at zero and closes by its button; the consent form answers once by its
 // buttons. Pictures of both go to $PLIVANE_SCREENSHOTS (default screenshots/) for people to see.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "platform/engine.h"
 #include "platform/render.h"

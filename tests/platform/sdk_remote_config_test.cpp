@@ -2,6 +2,7 @@
 // test: values arrive; a 500 answer, a time-out and malformed JSON keep the values there were,
 // with a clear log line; the active configuration is kept across a new service (a relaunch).
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,8 +14,6 @@
 #include <future>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "platform/log.h"
 #include "platform/os.h"
@@ -68,7 +67,8 @@ class TinyServer {
       }
       std::string path = request.substr(4, request.find(' ', 4) - 4);
       std::string status = "200 OK", body;
-      if (path == "/ok") body = R"({"enable_mrec": "false", "reload_banner_collapse_time": 40, "appOpenAdsEnable": true})";
+      if (path == "/ok")
+        body = R"({"enable_mrec": "false", "reload_banner_collapse_time": 40, "appOpenAdsEnable": true})";
       if (path == "/bad") body = "{\"enable_mrec\": ";
       if (path == "/error") status = "500 Internal Server Error", body = "oops";
       if (path == "/slow") {
@@ -90,8 +90,9 @@ class TinyServer {
 class RemoteConfigHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("plivane-rc-" + std::to_string(getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() /
+          ("plivane-rc-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     previousDir = eng::OS::DataDir();
@@ -103,8 +104,9 @@ class RemoteConfigHttp : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void UseUrl(const std::string& url, double timeout = 0.5, int maxFetches = 20) {
-    std::ofstream(dir / "ads_settings.json") << R"({"remoteConfig": {"url": ")" << url << R"(", "timeoutSeconds": )"
-                                             << timeout << R"(, "maxFetchesPerHour": )" << maxFetches << "}}";
+    std::ofstream(dir / "ads_settings.json")
+        << R"({"remoteConfig": {"url": ")" << url << R"(", "timeoutSeconds": )" << timeout
+        << R"(, "maxFetchesPerHour": )" << maxFetches << "}}";
     eng::sdk::ReloadSettings();
   }
   // Runs one fetch and then an activation; answers the fetch's outcome. Bounded by 10 s.
@@ -141,10 +143,14 @@ TEST_F(RemoteConfigHttp, ValuesArriveAndStayActiveAcrossARelaunch) {
 
 TEST_F(RemoteConfigHttp, FailuresKeepTheValuesWithAClearLine) {
   TinyServer server;
-  struct Case { const char* path; const char* line; };
-  for (const Case& c : {Case{"/error", "the server answered HTTP 500"}, Case{"/bad", "the answer is not JSON"},
-                        // Last: the server sits on this one for a while.
-                        Case{"/slow", "the request failed: Timeout"}}) {
+  struct Case {
+    const char* path;
+    const char* line;
+  };
+  for (const Case& c :
+       {Case{"/error", "the server answered HTTP 500"}, Case{"/bad", "the answer is not JSON"},
+        // Last: the server sits on this one for a while.
+        Case{"/slow", "the request failed: Timeout"}}) {
     UseUrl(server.Url(c.path));
     RemoteConfigService service;
     eng::LogCapture log;
@@ -192,10 +198,18 @@ TEST(SdkParsing, ConfigAnswersAndHosts) {
   EXPECT_EQ((*values)["c"], "");
   EXPECT_EQ((*values)["d"], "1.5");
 
-  struct HostCase { const char* url; bool ok; const char* host; int port; };
+  struct HostCase {
+    const char* url;
+    bool ok;
+    const char* host;
+    int port;
+  };
   for (const HostCase& c : {HostCase{"https://config.example.org/v1?x=1", true, "config.example.org", 443},
-                            {"http://127.0.0.1:8080/a", true, "127.0.0.1", 8080}, {"http://[::1]/", true, "::1", 80},
-                            {"ftp://host/", false, "", 0}, {"http://host:99999/", false, "", 0}, {"http://", false, "", 0}}) {
+                            {"http://127.0.0.1:8080/a", true, "127.0.0.1", 8080},
+                            {"http://[::1]/", true, "::1", 80},
+                            {"ftp://host/", false, "", 0},
+                            {"http://host:99999/", false, "", 0},
+                            {"http://", false, "", 0}}) {
     std::string host;
     int port = 0;
     EXPECT_EQ(eng::sdk::HostReachability::ParseHost(c.url, host, port), c.ok) << c.url;

@@ -464,10 +464,12 @@ TEST_P(UnwritableProfile, KeepsTheProgressSaysSoOnceAndTouchesNothing) {
     // The last commit is only in the log: copy the folder while its writer still holds it.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(source.File("profile.db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; INSERT OR REPLACE INTO kv VALUES('HINT_ITEM', 1, 9)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::copy_file(source.File("profile.db") + suffix, path + suffix);
+    ASSERT_EQ(
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; INSERT OR REPLACE INTO kv VALUES('HINT_ITEM', 1, 9)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    for (const char* suffix : {"", "-wal", "-shm"})
+      fs::copy_file(source.File("profile.db") + suffix, path + suffix);
     sqlite3_close(db);
     if (c.beside == Beside::LogOnly) fs::remove(path + "-shm");
     ASSERT_GT(fs::file_size(path + "-wal"), 0u);
@@ -500,8 +502,8 @@ TEST_P(UnwritableProfile, KeepsTheProgressSaysSoOnceAndTouchesNothing) {
         int notices = 0;
         for (const auto& line : log.Lines())
           if (line.find("progress will not be") != std::string::npos) ++notices;
-        return found + "; then " + std::to_string(store->GetInt("HINT_ITEM")) + "; notices " + std::to_string(notices) +
-               "; errors " + std::to_string(log.Lines().size());
+        return found + "; then " + std::to_string(store->GetInt("HINT_ITEM")) + "; notices " +
+               std::to_string(notices) + "; errors " + std::to_string(log.Lines().size());
       },
       why);
   fs::permissions(dir.path, fs::perms::all);
@@ -516,19 +518,20 @@ TEST_P(UnwritableProfile, KeepsTheProgressSaysSoOnceAndTouchesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnwritableProfile,
-    ::testing::Values(UnwritableCase{"ReadOnlyFolder", Unwritable::Folder, Beside::Nothing, "hints 7, level 3 2"},
-                      UnwritableCase{"ReadOnlyFolderAfterAKill", Unwritable::Folder, Beside::LogAndIndex,
-                                     "hints 9, level 3 2"},
-                      UnwritableCase{"ReadOnlyFolderLogWithoutIndex", Unwritable::Folder, Beside::LogOnly,
-                                     "hints 9, level 3 2"},
-                      UnwritableCase{"ReadOnlyFolderNotAProfile", Unwritable::Folder, Beside::NotAProfile,
-                                     "hints 0, level 3 0"},
-                      UnwritableCase{"ReadOnlyFolderNoProfile", Unwritable::Folder, Beside::NoProfile,
-                                     "hints 0, level 3 0"},
-                      UnwritableCase{"ReadOnlyFile", Unwritable::File, Beside::Nothing, "hints 7, level 3 2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableProfile,
+                         ::testing::Values(UnwritableCase{"ReadOnlyFolder", Unwritable::Folder,
+                                                          Beside::Nothing, "hints 7, level 3 2"},
+                                           UnwritableCase{"ReadOnlyFolderAfterAKill", Unwritable::Folder,
+                                                          Beside::LogAndIndex, "hints 9, level 3 2"},
+                                           UnwritableCase{"ReadOnlyFolderLogWithoutIndex", Unwritable::Folder,
+                                                          Beside::LogOnly, "hints 9, level 3 2"},
+                                           UnwritableCase{"ReadOnlyFolderNotAProfile", Unwritable::Folder,
+                                                          Beside::NotAProfile, "hints 0, level 3 0"},
+                                           UnwritableCase{"ReadOnlyFolderNoProfile", Unwritable::Folder,
+                                                          Beside::NoProfile, "hints 0, level 3 0"},
+                                           UnwritableCase{"ReadOnlyFile", Unwritable::File, Beside::Nothing,
+                                                          "hints 7, level 3 2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The installed store and quitting on signals.

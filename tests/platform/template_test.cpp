@@ -8,9 +8,9 @@
 #include "platform/lifecycle_recorder.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "support/case_names.h"
 #include "support/temp_assets.h"
 #include "support/test_world.h"
-#include "support/case_names.h"
 
 namespace {
 
@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "Levels/Level_9.prefab: Level_9: reference 12 should be"},
         RefusalCase{"components not a list",
                     R"({"name": "Level_9", "components": {"type": "TemplateTestHolder"}})", true,
-                    "Levels/Level_9.prefab: Level_9: \"components\" should be a list"}), test::CaseName());
+                    "Levels/Level_9.prefab: Level_9: \"components\" should be a list"}),
+    test::CaseName());
 
 TEST_F(TemplateTest, ValidateReportsWithoutLogging) {
   auto tmpl = eng::ParseTemplate("Levels/Level_9.prefab", R"({"name": "Root", "components": [

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
 #include "support/case_names.h"
 
 namespace {
@@ -50,11 +51,13 @@ TEST_P(FixedStepTest, FixedStepsFollowScaledTimeAt50PerSecond) {
   EXPECT_EQ(steps, c.expectedSteps) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FixedStepTest,
-    ::testing::Values(FixedCase{"one second", 1, 60, 50}, FixedCase{"ten seconds", 1, 600, 500},
-                      FixedCase{"paused", 0, 60, 0}, FixedCase{"double speed", 2, 60, 100},
-                      FixedCase{"one frame", 1, 1, 0}, FixedCase{"two frames", 1, 2, 1}), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, FixedStepTest,
+                         ::testing::Values(FixedCase{"one second", 1, 60, 50},
+                                           FixedCase{"ten seconds", 1, 600, 500},
+                                           FixedCase{"paused", 0, 60, 0},
+                                           FixedCase{"double speed", 2, 60, 100},
+                                           FixedCase{"one frame", 1, 1, 0}, FixedCase{"two frames", 1, 2, 1}),
+                         test::CaseName());
 
 TEST_F(TimeTest, TargetFrameRateAndResetDefaults) {
   EXPECT_EQ(eng::Time::targetFrameRate(), -1);

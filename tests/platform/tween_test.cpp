@@ -46,8 +46,7 @@ class TweenTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) Tweens::Update(dt, dt);
   }
   TweenPtr Linear(float end, float duration) {
-    return Tweens::To([this] { return x; }, [this](float v) { x = v; }, end, duration)
-        ->SetEase(Ease::Linear);
+    return Tweens::To([this] { return x; }, [this](float v) { x = v; }, end, duration)->SetEase(Ease::Linear);
   }
   void Note(const std::string& what) { log.push_back(what); }
 
@@ -361,8 +360,7 @@ TEST_F(TweenTest, ACallbackKillingALaterTweenStopsItAtOnce) {
   float b = 0, c = 0;
   TweenPtr second;
   Linear(10, 1)->OnUpdate([&second] { second->Kill(); });
-  second = Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 10, 1)
-               ->SetEase(Ease::Linear);
+  second = Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 10, 1)->SetEase(Ease::Linear);
   Tweens::To([&c] { return c; }, [&c](float v) { c = v; }, 10, 1)->SetEase(Ease::Linear);
   Step(1, 0.5f);
   EXPECT_EQ(b, 0);        // never advanced
@@ -377,8 +375,8 @@ TEST_F(TweenTest, CallbacksMayKillAndCompleteThemselvesAndOthers) {
   float b = 0;
   TweenPtr self, other;
   self = Linear(10, 1);
-  other = Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 10, 1)
-              ->OnComplete([this] { ++completes; });
+  other =
+      Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 10, 1)->OnComplete([this] { ++completes; });
   self->OnUpdate([&] {
     other->Kill(true);
     self->Kill();
@@ -802,8 +800,9 @@ TEST_F(TweenTest, CompletingASequenceCompletesEveryTweenAndCallbackInOrder) {
   auto seq = Tweens::Sequence();
   seq->Append(Linear(10, 1)->OnComplete([this] { Note("A end"); }))
       ->AppendCallback([this] { Note("between"); })
-      ->Append(Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 4, 1)
-                   ->OnComplete([this] { Note("B end"); }))
+      ->Append(Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 4, 1)->OnComplete([this] {
+        Note("B end");
+      }))
       ->AppendCallback([this] { Note("last"); });
   seq->OnComplete([this] { Note("sequence end"); })->OnKill([this] { Note("killed"); });
   Step(1, 0.5f);
@@ -838,8 +837,7 @@ TEST_F(TweenTest, ANestedTweenWhoseTargetDiesIsSkipped) {
   float b = 0;
   auto seq = Tweens::Sequence();
   seq->Append(Linear(10, 1)->SetTarget(thing.get()))
-      ->Join(Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 10, 1)
-                 ->SetEase(Ease::Linear));
+      ->Join(Tweens::To([&b] { return b; }, [&b](float v) { b = v; }, 10, 1)->SetEase(Ease::Linear));
   Step(1, 0.5f);
   thing->MarkDestroyed();
   Step(1, 0.5f);

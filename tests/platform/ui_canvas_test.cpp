@@ -63,7 +63,8 @@ TEST_P(CanvasScaleTest, RootCanvasFillsTheScreenInReferenceUnits) {
 // scale = min(w / 1080, h / 1920): tall phones match the width, wide windows the height.
 INSTANTIATE_TEST_SUITE_P(Phones, CanvasScaleTest,
                          ::testing::Values(ScreenCase{1080, 1920, 1.f}, ScreenCase{1080, 2400, 1.f},
-                                           ScreenCase{1536, 2048, 2048.f / 1920.f}, ScreenCase{320, 480, 0.25f},
+                                           ScreenCase{1536, 2048, 2048.f / 1920.f},
+                                           ScreenCase{320, 480, 0.25f},
                                            ScreenCase{1920, 1080, 1080.f / 1920.f}),
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);

@@ -19,7 +19,8 @@ std::vector<Rect> ChildRects(GameObject* group) {
     if (!t->gameObject()->activeSelf()) continue;
     Vec3 c[4];
     t->gameObject()->rectTransform()->GetWorldCorners(c);
-    out.push_back({(c[1].x - gc[1].x) / s, (gc[1].y - c[1].y) / s, (c[2].x - c[1].x) / s, (c[1].y - c[0].y) / s});
+    out.push_back(
+        {(c[1].x - gc[1].x) / s, (gc[1].y - c[1].y) / s, (c[2].x - c[1].x) / s, (c[1].y - c[0].y) / s});
   }
   return out;
 }
@@ -60,16 +61,35 @@ TEST_P(HorizontalLayoutTest, PlacesChildren) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HorizontalLayoutTest,
-    ::testing::Values(
-        LayoutCase{"TopLeft", {1000, 300}, {10, 20, 30, 40}, 15, Text::Align::TopLeft, {{100, 50}, {200, 80}, {50, 50}},
-                   {{10, 30, 100, 50}, {125, 30, 200, 80}, {340, 30, 50, 50}}},
-        LayoutCase{"Center", {1000, 300}, {10, 20, 30, 40}, 15, Text::Align::Center, {{100, 50}, {200, 80}},
-                   // inner 970 x 230 from (10, 30); block 315 wide
-                   {{10 + 327.5f, 30 + 90, 100, 50}, {10 + 327.5f + 115, 30 + 75, 200, 80}}},
-        LayoutCase{"BottomRight", {500, 200}, {0, 25, 0, 5}, 10, Text::Align::BottomRight, {{100, 50}, {100, 100}},
-                   {{500 - 25 - 210, 145, 100, 50}, {500 - 25 - 100, 95, 100, 100}}},
-        LayoutCase{"Overflow", {150, 100}, {5, 5, 0, 0}, 10, Text::Align::Center, {{100, 40}, {100, 40}},
-                   {{5, 30, 100, 40}, {115, 30, 100, 40}}}),
+    ::testing::Values(LayoutCase{"TopLeft",
+                                 {1000, 300},
+                                 {10, 20, 30, 40},
+                                 15,
+                                 Text::Align::TopLeft,
+                                 {{100, 50}, {200, 80}, {50, 50}},
+                                 {{10, 30, 100, 50}, {125, 30, 200, 80}, {340, 30, 50, 50}}},
+                      LayoutCase{"Center",
+                                 {1000, 300},
+                                 {10, 20, 30, 40},
+                                 15,
+                                 Text::Align::Center,
+                                 {{100, 50}, {200, 80}},
+                                 // inner 970 x 230 from (10, 30); block 315 wide
+                                 {{10 + 327.5f, 30 + 90, 100, 50}, {10 + 327.5f + 115, 30 + 75, 200, 80}}},
+                      LayoutCase{"BottomRight",
+                                 {500, 200},
+                                 {0, 25, 0, 5},
+                                 10,
+                                 Text::Align::BottomRight,
+                                 {{100, 50}, {100, 100}},
+                                 {{500 - 25 - 210, 145, 100, 50}, {500 - 25 - 100, 95, 100, 100}}},
+                      LayoutCase{"Overflow",
+                                 {150, 100},
+                                 {5, 5, 0, 0},
+                                 10,
+                                 Text::Align::Center,
+                                 {{100, 40}, {100, 40}},
+                                 {{5, 30, 100, 40}, {115, 30, 100, 40}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GridCase {
@@ -105,14 +125,25 @@ TEST_P(GridLayoutTest, FillsRowsFromTheTopLeft) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GridLayoutTest,
-    ::testing::Values(
-        // 660 inner width fits three 200-wide columns with 25 between them (650).
-        GridCase{"Flexible", GridLayoutGroup::Constraint::Flexible, 0, 4, {{20, 10}, {245, 10}, {470, 10}, {20, 190}}},
-        GridCase{"TwoColumns", GridLayoutGroup::Constraint::FixedColumnCount, 2, 3, {{20, 10}, {245, 10}, {20, 190}}},
-        GridCase{"TwoRows", GridLayoutGroup::Constraint::FixedRowCount, 2, 4, {{20, 10}, {245, 10}, {20, 190}, {245, 190}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GridLayoutTest,
+                         ::testing::Values(
+                             // 660 inner width fits three 200-wide columns with 25 between them (650).
+                             GridCase{"Flexible",
+                                      GridLayoutGroup::Constraint::Flexible,
+                                      0,
+                                      4,
+                                      {{20, 10}, {245, 10}, {470, 10}, {20, 190}}},
+                             GridCase{"TwoColumns",
+                                      GridLayoutGroup::Constraint::FixedColumnCount,
+                                      2,
+                                      3,
+                                      {{20, 10}, {245, 10}, {20, 190}}},
+                             GridCase{"TwoRows",
+                                      GridLayoutGroup::Constraint::FixedRowCount,
+                                      2,
+                                      4,
+                                      {{20, 10}, {245, 10}, {20, 190}, {245, 190}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiWorld, FitterSizesContentToItsRowAndSkipsInactiveChildren) {
   Canvas* canvas = MakeCanvas("Canvas");
@@ -135,7 +166,8 @@ TEST_F(UiWorld, FitterSizesContentToItsRowAndSkipsInactiveChildren) {
   fitter->SetEnabled(false);
   content->transform()->GetChild(0)->gameObject()->rectTransform()->anchoredPosition = {999, 0};
   Frame();
-  EXPECT_NEAR(content->transform()->GetChild(0)->gameObject()->rectTransform()->anchoredPosition.x, 999, 0.01f);
+  EXPECT_NEAR(content->transform()->GetChild(0)->gameObject()->rectTransform()->anchoredPosition.x, 999,
+              0.01f);
   layout->LayoutNow();
   EXPECT_NEAR(ChildRects(content)[0].x, 30, 0.01f);
 }

@@ -27,7 +27,9 @@ struct Rgb {
   int r = 0, g = 0, b = 0;
   int Lightness() const { return r + g + b; }
 };
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 // A picture made in memory, one colour a column band: `columns` gives each quarter's RGBA.
 std::shared_ptr<Texture> Quarters(const uint8_t (&columns)[4][4], int size = 64) {
@@ -66,8 +68,10 @@ class MaterialTest : public ::testing::Test {
     if (windowOpen) Window::Close();
     Engine::Shutdown();
     if (windowOpen) {
-      if (savedDriver.empty()) unsetenv("SDL_VIDEODRIVER");
-      else setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+      if (savedDriver.empty())
+        unsetenv("SDL_VIDEODRIVER");
+      else
+        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
     }
   }
   void Boot(Backend backend) {
@@ -95,8 +99,10 @@ class MaterialTest : public ::testing::Test {
   // Colour at a place on the screen given as fractions of its width and height (y up).
   Rgb At(float fx, float fy) {
     if (pixels.empty()) Draw();
-    int x = static_cast<int>(fx * static_cast<float>(width)), y = height - 1 - static_cast<int>(fy * static_cast<float>(height));
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    int x = static_cast<int>(fx * static_cast<float>(width)),
+        y = height - 1 - static_cast<int>(fy * static_cast<float>(height));
+    const uint8_t* p =
+        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2]};
   }
   void Draw() {
@@ -113,7 +119,8 @@ class MaterialTest : public ::testing::Test {
   }
   // A grey button picture whose left quarter is clear: the shine may only light the grey.
   void GreyPictureWithClearEdge() {
-    static const uint8_t cols[4][4] = {{200, 0, 0, 0}, {80, 80, 80, 255}, {80, 80, 80, 255}, {80, 80, 80, 255}};
+    static const uint8_t cols[4][4] = {
+        {200, 0, 0, 0}, {80, 80, 80, 255}, {80, 80, 80, 255}, {80, 80, 80, 255}};
     image->sprite = Sprite::FromTexture(Quarters(cols));
   }
 
@@ -150,7 +157,8 @@ TEST_P(ShineOnBackend, TheBandLightsThePictureWhereItIsAndNowhereElse) {
 }
 
 TEST_P(ShineOnBackend, ATextureOffsetWrapsThePictureAround) {
-  static const uint8_t cols[4][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
+  static const uint8_t cols[4][4] = {
+      {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
   image->sprite = Sprite::FromTexture(Quarters(cols));
   image->material = std::make_shared<Material>();
   image->material->mainTextureOffset = {0.25f, 0};  // every column shows its right neighbour
@@ -168,7 +176,8 @@ TEST_P(ShineOnBackend, ATextureOffsetWrapsThePictureAround) {
 
 INSTANTIATE_TEST_SUITE_P(BothRenderers, ShineOnBackend, ::testing::Values(Backend::Headless, Backend::Window),
                          [](const ::testing::TestParamInfo<Backend>& info) {
-                           return info.param == Backend::Headless ? std::string("Headless") : std::string("Window");
+                           return info.param == Backend::Headless ? std::string("Headless")
+                                                                  : std::string("Window");
                          });
 
 // ---- what an image hands the renderer ----
@@ -195,7 +204,8 @@ TEST_P(ShineDraws, ASecondDrawOnlyWhileTheBandIsOverTheImage) {
   const auto& band = recorder.calls[1];
   ASSERT_NE(band.texture, nullptr);
   EXPECT_NE(band.texture, image->sprite->texture.get());
-  const uint8_t* texel = static_cast<const uint8_t*>(band.texture->surface->pixels) + 40 * 4;  // first row, grey part
+  const uint8_t* texel =
+      static_cast<const uint8_t*>(band.texture->surface->pixels) + 40 * 4;  // first row, grey part
   EXPECT_EQ(texel[0], 255);
   EXPECT_EQ(texel[3], 255);
   float least = 1, most = 0;
@@ -211,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(Sweep, ShineDraws,
                          ::testing::Values(SweepCase{"before", 0, 1}, SweepCase{"entering", 0.05f, 2},
                                            SweepCase{"middle", 0.5f, 2}, SweepCase{"leaving", 0.95f, 2},
                                            SweepCase{"after", 1, 1}),
-                         [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.what); });
+                         [](const ::testing::TestParamInfo<SweepCase>& info) {
+                           return std::string(info.param.what);
+                         });
 
 TEST_F(MaterialTest, TiledPictureScrollsByAPartOfATile) {
   // A 64-unit tile over a 200-unit-wide image; half a tile of offset starts the row mid-tile.

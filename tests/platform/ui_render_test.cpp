@@ -16,8 +16,10 @@ SpritePtr PanelSprite() {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius), static_cast<float>(n - radius));
-      float cy = std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius), static_cast<float>(n - radius));
+      float cx = std::clamp(static_cast<float>(x) + 0.5f, static_cast<float>(radius),
+                            static_cast<float>(n - radius));
+      float cy = std::clamp(static_cast<float>(y) + 0.5f, static_cast<float>(radius),
+                            static_cast<float>(n - radius));
       float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
       float a = std::clamp(radius - d, 0.f, 1.f);
       uint8_t shade = d > radius - 5 ? 150 : 255;

@@ -62,8 +62,10 @@ TEST_P(TextShapingTest, ShapesWithEveryGlyphFound) {
   EXPECT_EQ(surface->w, static_cast<int>(shaped->pixelSize.x));
   int covered = 0;
   for (int y = 0; y < surface->h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x) covered += ((row[x] & surface->format->Amask) >> surface->format->Ashift) > 128;
+    auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      covered += ((row[x] & surface->format->Amask) >> surface->format->Ashift) > 128;
   }
   EXPECT_GT(covered, 300) << s.language;
 
@@ -103,12 +105,17 @@ TEST_P(LineBreakTest, BreaksBetweenWordsIntoEvenLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, LineBreakTest,
-    ::testing::Values(BreakCase{"JapaneseKatakanaWords", "Japanese", "プライバシーポリシー", 0.75f, {"プライバシー", "ポリシー"}},
-                      BreakCase{"KoreanWords", "Korean", "계속 플레이하기", 0.8f, {"계속", "플레이하기"}},
-                      BreakCase{"ThaiEvenLines", "Thai", "นโยบายความเป็นส่วนตัว", 0.7f, {"นโยบายความ", "เป็นส่วนตัว"}},
-                      BreakCase{"EnglishEvenLines", "English", "Keep playing the level now", 0.85f,
-                                {"Keep playing", "the level now"}},
-                      BreakCase{"EnglishOneWordALine", "English", "Privacy Policy", 0.9f, {"Privacy", "Policy"}}),
+    ::testing::Values(
+        BreakCase{
+            "JapaneseKatakanaWords", "Japanese", "プライバシーポリシー", 0.75f, {"プライバシー", "ポリシー"}},
+        BreakCase{"KoreanWords", "Korean", "계속 플레이하기", 0.8f, {"계속", "플레이하기"}},
+        BreakCase{"ThaiEvenLines", "Thai", "นโยบายความเป็นส่วนตัว", 0.7f, {"นโยบายความ", "เป็นส่วนตัว"}},
+        BreakCase{"EnglishEvenLines",
+                  "English",
+                  "Keep playing the level now",
+                  0.85f,
+                  {"Keep playing", "the level now"}},
+        BreakCase{"EnglishOneWordALine", "English", "Privacy Policy", 0.9f, {"Privacy", "Policy"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Numbers look the same in every language: an Arabic or Thai face's own digits are smaller.

@@ -1,7 +1,6 @@
 // The interface art as drawn: pictures that are meant to be round come out round.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <string>

@@ -11,8 +11,8 @@
 #include "screens/dialog_boxes.h"
 #include "screens/money_effect.h"
 #include "screens/reward_boxes.h"
-#include "services/ads_controller.h"
 #include "screens_support.h"
+#include "services/ads_controller.h"
 
 using namespace plv;
 using namespace screenstest;
@@ -24,7 +24,7 @@ namespace {
 TEST(BoxesOverAScreen, EachShowingIsOnTopAndTakesTheTap) {
   struct Case {
     const char* box;
-    std::function<BaseBox*()> show;  // opens the box and answers it
+    std::function<BaseBox*()> show;                // opens the box and answers it
     std::function<eng::Button*(BaseBox*)> button;  // the button that closes it
   } cases[] = {
       {"ConfirmBox",
@@ -63,7 +63,8 @@ TEST(BoxesOverAScreen, EachShowingIsOnTopAndTakesTheTap) {
       ASSERT_NE(button, nullptr) << c.box;
       EXPECT_TRUE(w.OnTop(button->gameObject())) << c.box << " showing " << showing;
       w.Tap(w.ScreenPosition(button->gameObject()));
-      EXPECT_FALSE(box->gameObject()->activeSelf()) << c.box << " showing " << showing << ": the tap closes it";
+      EXPECT_FALSE(box->gameObject()->activeSelf())
+          << c.box << " showing " << showing << ": the tap closes it";
       EXPECT_EQ(w.screenTaps, 0) << c.box << " showing " << showing << ": the tap went to the screen beneath";
       w.StepSeconds(0.6);
     }
@@ -76,7 +77,8 @@ TEST(ConfirmBoxTest, AnswersCloseFirstThenAct) {
   ASSERT_NE(box, nullptr);
   bool hiddenWhenYesRan = false;
   int no = 0, hidden = 0;
-  box->AddMessageYesNo("Title", "Message", [&] { hiddenWhenYesRan = !box->gameObject()->activeSelf(); }, [&] { ++no; });
+  box->AddMessageYesNo(
+      "Title", "Message", [&] { hiddenWhenYesRan = !box->gameObject()->activeSelf(); }, [&] { ++no; });
   EXPECT_EQ(box->textYes->text, "Yes");
   EXPECT_EQ(box->textNo->text, "No");
   EXPECT_EQ(box->titleText->text, "Title");
@@ -120,7 +122,8 @@ TEST(RateBox, StarsAndConfirm) {
     auto* rate = DialogueRate::Setup();
     ASSERT_NE(rate, nullptr);
     w.StepSeconds(0.6);
-    if (c.stars > 0) w.Tap(w.ScreenPosition(rate->lstBtnStar[static_cast<size_t>(c.stars - 1)]->gameObject()));
+    if (c.stars > 0)
+      w.Tap(w.ScreenPosition(rate->lstBtnStar[static_cast<size_t>(c.stars - 1)]->gameObject()));
     eng::Vec2 confirm = w.ScreenPosition(rate->btnConfirm->gameObject());
     w.Tap(confirm);
     EXPECT_EQ(rate->gameObject()->activeSelf(), c.open) << c.stars;
@@ -225,7 +228,8 @@ TEST(RewardBox, ClaimsExactlyOncePerShowing) {
   auto* box = PopupRewardBase::Setup();
   ASSERT_NE(box, nullptr);
   std::vector<std::string> order;
-  std::vector<GiftRewardShow> rewards{RewardRandom(Item::Hint, 3).GetReward(), RewardRandom(Item::Coin, 0).GetReward()};
+  std::vector<GiftRewardShow> rewards{RewardRandom(Item::Hint, 3).GetReward(),
+                                      RewardRandom(Item::Coin, 0).GetReward()};
   // By the claim button, pressed twice.
   box->Show(rewards, [&] { order.push_back("claim"); });
   box->actionMoreClaim = [&] { order.push_back("more"); };

@@ -10,10 +10,10 @@
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/time.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/template.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "screens/money_effect.h"
 #include "screens/ui_components.h"
@@ -42,8 +42,10 @@ TEST(FlyUps, EachFormHidesAtItsTime) {
     std::string form = c.form;
     if (form == "text") effects->SpawnEffectText_FlyUp_Overlay({500, 500, 0}, "hi", {1, 0, 0, 1});
     if (form == "icon") effects->SpawnEffect_FlyUp_Overlay({500, 500, 0}, Item::Hint, "+1", {1, 0, 0, 1});
-    if (form == "text player") effects->SpawnEffectText_FlyUp_Overlay({500, 500, 0}, "hi", {1, 0, 0, 1}, true);
-    if (form == "icon player") effects->SpawnEffect_FlyUp_Overlay({500, 500, 0}, Item::Hint, "5", {1, 0, 0, 1}, true);
+    if (form == "text player")
+      effects->SpawnEffectText_FlyUp_Overlay({500, 500, 0}, "hi", {1, 0, 0, 1}, true);
+    if (form == "icon player")
+      effects->SpawnEffect_FlyUp_Overlay({500, 500, 0}, Item::Hint, "5", {1, 0, 0, 1}, true);
     ASSERT_EQ(effects->poolEffect.size(), 1u);
     MoneyEffect* e = effects->poolEffect[0].get();
     world.StepSeconds(c.hiddenAt - 0.1);
@@ -92,7 +94,8 @@ TEST(FlyUps, FlyingIconsRunTheirArrivalActions) {
     auto* effects = MoneyEffectController::Instance();
     int arrived = 0;
     if (c.second)
-      effects->SpawnEffect_GoDestination2({0, 0, 0}, Item::Hint, 7, [&] { ++arrived; }, {2, 2, 0}, false, nullptr, c.count);
+      effects->SpawnEffect_GoDestination2(
+          {0, 0, 0}, Item::Hint, 7, [&] { ++arrived; }, {2, 2, 0}, false, nullptr, c.count);
     else
       effects->SpawnEffect_GoDestination({0, 0, 0}, Item::Hint, c.count, [&] { ++arrived; }, {2, 2, 0});
     world.StepSeconds(2);
@@ -187,8 +190,10 @@ TEST(ButtonShine, ButtonsThatEarnSomethingSweepALightEveryFourSeconds) {
   struct Case {
     const char* window;
     const char* button;
-  } cases[] = {{"UI/PopUps/GetMoreHintPopUp", "Panel/Watch"}, {"UI/PopUps/GetMoreTimePopUp", "Panel/Watch"},
-               {"UI/PopUps/TimeOutPopUp", "Panel/Continue"},   {"UI/PopUps/LossGamePopUp", "Panel/Skip"},
+  } cases[] = {{"UI/PopUps/GetMoreHintPopUp", "Panel/Watch"},
+               {"UI/PopUps/GetMoreTimePopUp", "Panel/Watch"},
+               {"UI/PopUps/TimeOutPopUp", "Panel/Continue"},
+               {"UI/PopUps/LossGamePopUp", "Panel/Skip"},
                {"UI/PopUps/ShopPanel", "Panel/Watch"}};
   for (auto& c : cases) {
     WindowWorld world;
@@ -299,7 +304,8 @@ TEST(ButtonFeedback, OnlyTheFirstClickTypePlaysTheClickSound) {
     object->SetActive(true);
     w.StepFrames(1);
     w.TapObject("Canvas/Button");
-    EXPECT_EQ(w.Clicks(), type == UIButtonAudioClick::AudioClickType::click1 ? 1 : 0) << static_cast<int>(type);
+    EXPECT_EQ(w.Clicks(), type == UIButtonAudioClick::AudioClickType::click1 ? 1 : 0)
+        << static_cast<int>(type);
   }
 }
 

@@ -30,7 +30,8 @@ GamePlayController* Gameplay() { return GamePlayController::Instance(); }
 
 // Places the level's pieces one by one, as the debug button of the HUD does.
 bool WinLevel(Game& game) {
-  if (!game.WaitUntil([] { return Gameplay() && Gameplay()->gameState == StateGame::Playing; }, 900, "play starts"))
+  if (!game.WaitUntil([] { return Gameplay() && Gameplay()->gameState == StateGame::Playing; }, 900,
+                      "play starts"))
     return false;
   for (int i = 0; i < 400 && Gameplay()->gameState == StateGame::Playing; ++i) {
     if (auto* hud = Gameplay()->uiGameController.get())
@@ -41,7 +42,8 @@ bool WinLevel(Game& game) {
 }
 
 bool LoseOnTime(Game& game) {
-  if (!game.WaitUntil([] { return Gameplay() && Gameplay()->gameState == StateGame::Playing; }, 900, "play starts"))
+  if (!game.WaitUntil([] { return Gameplay() && Gameplay()->gameState == StateGame::Playing; }, 900,
+                      "play starts"))
     return false;
   Gameplay()->timeRemain = 1;
   return game.WaitUntil([] { return TimeOutPopUp::Instance() && TimeOutPopUp::Instance()->IsOpen(); }, 300,
@@ -159,7 +161,8 @@ TEST(FlyUps, DrawnOverTheLoadingPanel) {
   ASSERT_TRUE(game.GoHome());
   auto* panel = LoadingPanel::Instance();
   panel->GotoScene("HomeScene", nullptr);
-  MoneyEffectController::Instance()->SpawnEffectText_FlyUp({0, 0, 0}, "More levels coming soon!", {0, 1, 0, 1});
+  MoneyEffectController::Instance()->SpawnEffectText_FlyUp({0, 0, 0}, "More levels coming soon!",
+                                                           {0, 1, 0, 1});
   ASSERT_TRUE(game.WaitUntil([&] { return panel->IsBlockingInput(); }, 120, "the panel covers the screen"));
   game.StepSeconds(0.3);
   MoneyEffect* effect = FlyUpSaying("More levels coming soon!");
@@ -197,20 +200,23 @@ TEST(EndToEnd, FromLevelOneThroughHomeAndBack) {
   ASSERT_TRUE(game.WaitScene("GameplayScene"));
   EXPECT_EQ(GameConfig::Instance()->currentLevelData->showId, 1);
   ASSERT_TRUE(WinLevel(game));
-  ASSERT_TRUE(game.WaitUntil([] {
-    auto* hud = Gameplay()->uiGameController.get();
-    return hud && hud->nextOnWinButton && hud->nextOnWinButton->gameObject()->activeInHierarchy();
-  }, 600, "the next button after the win"));
+  ASSERT_TRUE(game.WaitUntil(
+      [] {
+        auto* hud = Gameplay()->uiGameController.get();
+        return hud && hud->nextOnWinButton && hud->nextOnWinButton->gameObject()->activeInHierarchy();
+      },
+      600, "the next button after the win"));
   game.StepSeconds(0.5);
   Gameplay()->uiGameController->OnNextOnWinButtonClicked();
-  ASSERT_TRUE(game.WaitUntil([] { return WinPopUp::Instance() && WinPopUp::Instance()->panel->interactable; }, 600,
-                             "the win pop-up's buttons"));
+  ASSERT_TRUE(game.WaitUntil([] { return WinPopUp::Instance() && WinPopUp::Instance()->panel->interactable; },
+                             600, "the win pop-up's buttons"));
   game.TapObject("WinPopUp/Panel/Next");
   ASSERT_TRUE(game.WaitChange("GameplayScene"));
   EXPECT_EQ(GameConfig::Instance()->currentLevelData->showId, 2);
 
   // Home through the pause pop-up and the quit confirmation.
-  ASSERT_TRUE(game.WaitUntil([] { return Gameplay() && Gameplay()->gameState == StateGame::Playing; }, 900, "play"));
+  ASSERT_TRUE(
+      game.WaitUntil([] { return Gameplay() && Gameplay()->gameState == StateGame::Playing; }, 900, "play"));
   PopupsBridge::Get().OpenPause();
   game.StepSeconds(0.6);
   game.TapObject("PausePopUp/Panel/Home");
@@ -258,7 +264,8 @@ TEST(EndToEnd, FromLevelOneThroughHomeAndBack) {
   game.StepSeconds(0.6);
   game.TapObject("TimeOutPopUp/Panel/Continue");
   EXPECT_EQ(ads.fake->placements.back(), "time_out");
-  ASSERT_TRUE(game.WaitUntil([] { return Gameplay()->gameState == StateGame::Playing; }, 120, "play resumes"));
+  ASSERT_TRUE(
+      game.WaitUntil([] { return Gameplay()->gameState == StateGame::Playing; }, 120, "play resumes"));
   EXPECT_GT(Gameplay()->timeRemain, 50);
   ASSERT_TRUE(WinLevel(game));
   EXPECT_EQ(UseProfile::GetLevelUnlockStatus(2), LevelStatus::Completed);
@@ -272,10 +279,12 @@ TEST(EndToEnd, FromLevelOneThroughHomeAndBack) {
   ASSERT_TRUE(LoseOnTime(game));
   game.StepSeconds(0.6);
   game.TapObject("TimeOutPopUp/Panel/GiveUp");
-  ASSERT_TRUE(game.WaitUntil([&] {
-    loss = LossGamePopUp::Instance();
-    return loss && loss->panel->interactable;
-  }, 600, "the loss pop-up's buttons"));
+  ASSERT_TRUE(game.WaitUntil(
+      [&] {
+        loss = LossGamePopUp::Instance();
+        return loss && loss->panel->interactable;
+      },
+      600, "the loss pop-up's buttons"));
   game.TapObject("LossGamePopUp/Panel/Skip");
   EXPECT_EQ(ads.fake->placements.back(), "skip_level");
   ASSERT_TRUE(game.WaitChange("GameplayScene"));

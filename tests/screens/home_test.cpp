@@ -1,8 +1,9 @@
 // The level list's arithmetic: cells a row, their side, and the number of rows.
+#include "screens/home.h"
+
 #include <gtest/gtest.h>
 
 #include "core/game_controller.h"
-#include "screens/home.h"
 #include "screens_support.h"
 
 using plv::LevelScrollController;

@@ -24,7 +24,8 @@ inline std::string PathOf(const eng::GameObject* o) {
 
 inline std::string Show(const eng::Rect& r) {
   std::ostringstream s;
-  s << "(" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.w) << "x" << std::lround(r.h) << ")";
+  s << "(" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.w) << "x"
+    << std::lround(r.h) << ")";
   return s.str();
 }
 
@@ -35,8 +36,8 @@ inline bool Overlap(const eng::Rect& a, const eng::Rect& b, float margin) {
 }
 
 inline bool Inside(const eng::Rect& inner, const eng::Rect& outer, float tolerance) {
-  return inner.x >= outer.x - tolerance && inner.y >= outer.y - tolerance && inner.xMax() <= outer.xMax() + tolerance &&
-         inner.yMax() <= outer.yMax() + tolerance;
+  return inner.x >= outer.x - tolerance && inner.y >= outer.y - tolerance &&
+         inner.xMax() <= outer.xMax() + tolerance && inner.yMax() <= outer.yMax() + tolerance;
 }
 
 inline eng::Rect Intersection(const eng::Rect& a, const eng::Rect& b) {
@@ -64,7 +65,8 @@ inline eng::Rect ClipOf(const eng::GameObject* o, eng::Rect screen) {
 }
 
 inline bool Shown(const eng::Graphic* g) {
-  return g && g->enabled() && g->gameObject()->activeInHierarchy() && g->EffectiveAlpha() * g->color.a > 0.02f;
+  return g && g->enabled() && g->gameObject()->activeInHierarchy() &&
+         g->EffectiveAlpha() * g->color.a > 0.02f;
 }
 
 struct Shape {
@@ -89,8 +91,8 @@ inline std::vector<std::string> Check(eng::GameObject* root, eng::Vec2 screenSiz
     eng::Rect r = Intersection(full, clip);
     if (r.w <= 0 || r.h <= 0) continue;  // scrolled away
     if (!Inside(r, screen, slack))
-      findings.push_back("button " + PathOf(b->gameObject()) + " " + Show(r) + " is not wholly inside the window " +
-                         Show(screen));
+      findings.push_back("button " + PathOf(b->gameObject()) + " " + Show(r) +
+                         " is not wholly inside the window " + Show(screen));
     buttons.push_back({b->gameObject(), r});
   }
   for (size_t i = 0; i < buttons.size(); ++i)
@@ -99,8 +101,8 @@ inline std::vector<std::string> Check(eng::GameObject* root, eng::Vec2 screenSiz
       if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
       // Sprites carry a little padding around the face: a sliver shared by two rects is not seen.
       if (Overlap(a.rect, b.rect, std::max(2.f, 0.06f * std::min(a.rect.h, b.rect.h))))
-        findings.push_back("buttons " + PathOf(a.object) + " " + Show(a.rect) + " and " + PathOf(b.object) + " " +
-                           Show(b.rect) + " overlap");
+        findings.push_back("buttons " + PathOf(a.object) + " " + Show(a.rect) + " and " + PathOf(b.object) +
+                           " " + Show(b.rect) + " overlap");
     }
 
   for (auto* t : root->GetComponentsInChildren<eng::Text>()) {
@@ -134,7 +136,8 @@ inline std::vector<std::string> Check(eng::GameObject* root, eng::Vec2 screenSiz
     }
     for (const auto& b : buttons)
       if (!IsAncestor(t->gameObject(), b.object) && Overlap(seen, b.rect, 2))
-        findings.push_back(name + " " + Show(seen) + " lies under the button " + PathOf(b.object) + " " + Show(b.rect));
+        findings.push_back(name + " " + Show(seen) + " lies under the button " + PathOf(b.object) + " " +
+                           Show(b.rect));
   }
 
   // Pictures that cover the window keep the sprite's shape (cropped or fitted, not stretched).

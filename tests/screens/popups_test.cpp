@@ -42,14 +42,17 @@ struct PlayWorld : WindowWorld {
     gameplay->timeRemain = 100;
     StepFrames(1);
   }
-  int Catalogue() const { return static_cast<int>(GameController::Instance()->levelDatabase->listLevelData.size()); }
+  int Catalogue() const {
+    return static_cast<int>(GameController::Instance()->levelDatabase->listLevelData.size());
+  }
   // The texts of the fly-ups on screen now.
   std::vector<std::string> FlyUpTexts() const {
     std::vector<std::string> out;
     if (auto* c = MoneyEffectController::Instance())
       for (auto& e : c->poolEffect)
         if (e && e->gameObject()->activeSelf())
-          out.push_back(e->textContent->gameObject()->activeSelf() ? e->textContent->text : e->addValueTxt->text);
+          out.push_back(e->textContent->gameObject()->activeSelf() ? e->textContent->text
+                                                                   : e->addValueTxt->text);
     return out;
   }
 };
@@ -179,9 +182,10 @@ TEST(InLevelPopUps, MoreTimeRewardAddsTimeAndCloses) {
 TEST(LevelEndPopUps, TimeOutPercent) {
   struct Case {
     int done, total, percent;
-  } cases[] = {{0, 10, 0},   {9, 10, 90},   {7, 20, 35},  {2, 3, 66},  {53, 100, 53},
-               {29, 100, 29}, {12, 10, 100}, {5, 0, 0},    {-1, 10, 0}, {1, 3, 33}};
-  for (auto& c : cases) EXPECT_EQ(TimeOutPopUp::Percent(c.done, c.total), c.percent) << c.done << "/" << c.total;
+  } cases[] = {{0, 10, 0},    {9, 10, 90},   {7, 20, 35}, {2, 3, 66},  {53, 100, 53},
+               {29, 100, 29}, {12, 10, 100}, {5, 0, 0},   {-1, 10, 0}, {1, 3, 33}};
+  for (auto& c : cases)
+    EXPECT_EQ(TimeOutPopUp::Percent(c.done, c.total), c.percent) << c.done << "/" << c.total;
 
   PlayWorld w;
   w.config->currentLevelData->totalSticker = 20;
@@ -198,7 +202,8 @@ TEST(LevelEndPopUps, TimeOutPercent) {
     int done, total;
     float fill;
   } fills[] = {{1, 3, 1.f / 3.f}, {12, 10, 1.f}, {5, 0, 0.f}, {-1, 10, 0.f}};
-  for (auto& c : fills) EXPECT_FLOAT_EQ(TimeOutPopUp::Fraction(c.done, c.total), c.fill) << c.done << "/" << c.total;
+  for (auto& c : fills)
+    EXPECT_FLOAT_EQ(TimeOutPopUp::Fraction(c.done, c.total), c.fill) << c.done << "/" << c.total;
 }
 
 TEST(LevelEndPopUps, TimeOutContinueAndGiveUp) {
@@ -250,7 +255,8 @@ TEST(LevelEndPopUps, SkipAndNext) {
     loss->OnSkipLevelButtonClicked();
     EXPECT_EQ(probe.ads.fake->placements.back(), "skip_level") << c.what;
     EXPECT_EQ(UseProfile::GetLevelUnlockStatus(showId + 1), c.nextAfter) << c.what;
-    EXPECT_EQ(UseProfile::GetLevelUnlockStatus(showId), LevelStatus::Lock) << c.what;  // the skipped one keeps its own
+    EXPECT_EQ(UseProfile::GetLevelUnlockStatus(showId), LevelStatus::Lock)
+        << c.what;  // the skipped one keeps its own
     if (c.last) {
       EXPECT_EQ(probe.config->currentLevelData->showId, showId) << c.what;
       auto texts = probe.FlyUpTexts();
@@ -279,7 +285,8 @@ TEST(LevelEndPopUps, NextStepsOverASkippedCatalogueEntry) {
   PlayWorld w;
   // The entry with showId 3 was refused when the catalogue was read.
   GameController::Instance()->levelDatabase = LevelDatabase::Parse(
-      "gap.json", R"([{"id": 1, "showId": 1}, {"id": 2, "showId": 2}, {"id": 4, "showId": 4}, {"id": 5, "showId": 5}])");
+      "gap.json",
+      R"([{"id": 1, "showId": 1}, {"id": 2, "showId": 2}, {"id": 4, "showId": 4}, {"id": 5, "showId": 5}])");
   w.config->currentLevelData = GameController::Instance()->levelDatabase->At(1);
   auto* win = PopUp<WinPopUp>::Init();
   w.StepSeconds(3.8);

@@ -73,7 +73,10 @@ TEST(RewardPack, PopsInOnTheUnscaledClockThenShowsTheShine) {
 }
 
 TEST(RewardPack, DoublingCountsUpStepByStepAndTheGlowTurns) {
-  struct Case { int value; std::string firstStep; };
+  struct Case {
+    int value;
+    std::string firstStep;
+  };
   for (const Case& c : {Case{3, "4"}, Case{40, "44"}}) {
     WindowWorld world;
     Pack p;

@@ -66,7 +66,8 @@ class ScreenWorld : public WindowWorld {
  public:
   int screenTaps = 0;
   eng::Canvas* screenCanvas = nullptr;
-  explicit ScreenWorld(int width = 1080, int height = 1920, bool render = false) : WindowWorld(width, height, render) {
+  explicit ScreenWorld(int width = 1080, int height = 1920, bool render = false)
+      : WindowWorld(width, height, render) {
     auto* cameraObject = eng::GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<eng::Camera>();
@@ -98,8 +99,9 @@ class FakeRewarded : public plv::IRewardedVideo {
   enum class Answer { Reward, NotLoaded, ClosedEarly };
   Answer answer = Answer::Reward;
   std::vector<std::string> placements, levels;
-  bool ShowVideoReward(std::function<void()> reward, std::function<void()> notLoaded, std::function<void()> close,
-                       const std::string& placement, const std::string& level) override {
+  bool ShowVideoReward(std::function<void()> reward, std::function<void()> notLoaded,
+                       std::function<void()> close, const std::string& placement,
+                       const std::string& level) override {
     placements.push_back(placement);
     levels.push_back(level);
     switch (answer) {
@@ -146,15 +148,23 @@ class Game : public test::GameDriver {
   }
   // A change that was just asked for: it starts, then the new scene settles.
   bool WaitChange(const std::string& scene) {
-    if (!WaitUntil([] { auto* p = plv::LoadingPanel::Instance(); return p && p->IsChanging(); }, 120,
-                   "a scene change starts"))
+    if (!WaitUntil(
+            [] {
+              auto* p = plv::LoadingPanel::Instance();
+              return p && p->IsChanging();
+            },
+            120, "a scene change starts"))
       return false;
     return WaitScene(scene);
   }
   // The first start of a fresh profile lands in level 1; from there to the home screen.
   bool GoHome() {
-    if (!WaitUntil([] { auto* p = plv::LoadingPanel::Instance(); return p && !p->IsChanging(); }, 1200,
-                   "first scene loaded"))
+    if (!WaitUntil(
+            [] {
+              auto* p = plv::LoadingPanel::Instance();
+              return p && !p->IsChanging();
+            },
+            1200, "first scene loaded"))
       return false;
     if (Settled("HomeScene")) return true;
     plv::LoadingPanel::Instance()->GotoScene("HomeScene", nullptr);

@@ -41,7 +41,8 @@ struct ShotCase {
 };
 void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " " << c.language; }
 std::string CaseName(const ::testing::TestParamInfo<ShotCase>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" + info.param.language;
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+         info.param.language;
 }
 
 class Shots : public ::testing::TestWithParam<ShotCase> {
@@ -160,8 +161,9 @@ TEST_P(Shots, Windows) {
 
   auto* confirm = ConfirmBox::Setup();
   ASSERT_NE(confirm, nullptr);
-  confirm->AddMessageYesNo(eng::Localization::Get("s_quit_level"), eng::Localization::Get("s_quit_level_question"), nullptr,
-                           nullptr, eng::Localization::Get("s_yes"), eng::Localization::Get("s_no"));
+  confirm->AddMessageYesNo(eng::Localization::Get("s_quit_level"),
+                           eng::Localization::Get("s_quit_level_question"), nullptr, nullptr,
+                           eng::Localization::Get("s_yes"), eng::Localization::Get("s_no"));
   game->StepSeconds(0.7);
   Look("confirm_box", {confirm->gameObject()});
   confirm->Close();
@@ -189,7 +191,8 @@ TEST_P(Shots, Windows) {
   congrats->Close();
 }
 
-const ShotCase kShapes[] = {{540, 960, ""}, {1080, 2400, ""}, {1440, 3200, ""}, {320, 480, ""}, {1920, 1080, ""}};
+const ShotCase kShapes[] = {
+    {540, 960, ""}, {1080, 2400, ""}, {1440, 3200, ""}, {320, 480, ""}, {1920, 1080, ""}};
 const char* const kLanguages[] = {"English", "Arabic", "Japanese", "Thai"};
 
 std::vector<ShotCase> AllCases() {

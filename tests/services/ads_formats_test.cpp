@@ -132,10 +132,11 @@ TEST_P(OneShotLoads, AFailureIsLoggedAndNotRetried) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OneShotLoads,
     ::testing::Values(
-        OneShotCase{"NetworkInterstitial", AdFormat::Interstitial, [](plv::AdsController* a) { return a->_adUnitIdInter; },
+        OneShotCase{"NetworkInterstitial", AdFormat::Interstitial,
+                    [](plv::AdsController* a) { return a->_adUnitIdInter; },
                     "interstitial ad failed to load an ad with error : scripted failure"},
-        OneShotCase{"AdaptiveBanner", AdFormat::Banner, [](plv::AdsController* a) { return a->BANNER_ADMOB_ID; },
-                    "load admob banner fail====="},
+        OneShotCase{"AdaptiveBanner", AdFormat::Banner,
+                    [](plv::AdsController* a) { return a->BANNER_ADMOB_ID; }, "load admob banner fail====="},
         OneShotCase{"RewardedInterstitial", AdFormat::RewardedInterstitial,
                     [](plv::AdsController* a) { return a->_adUnitIdLow; },
                     "rewarded interstitial ad failed to load an ad with error : scripted failure"},
@@ -176,22 +177,24 @@ TEST_P(ShowCalls, AnswerFalseAndContinueAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShowCalls,
-    ::testing::Values(
-        ShowCase{"InterstitialClick", true,
-                 [](plv::AdsController* a, std::function<void()> f) {
-                   return a->ShowInterstitialClick(false, "open_shop_pop_up", std::move(f), nullptr, "", false, true);
-                 }},
-        ShowCase{"Interstitial", true,
-                 [](plv::AdsController* a, std::function<void()> f) {
-                   return a->ShowInterstitial(false, "other", std::move(f));
-                 }},
-        ShowCase{"ShortInterstitial", false,
-                 [](plv::AdsController* a, std::function<void()> f) { return a->ShowInterstitialAd(false, std::move(f)); }},
-        ShowCase{"AppOpen", false,
-                 [](plv::AdsController*, std::function<void()> f) {
-                   plv::AppOpenAdManager::Instance().ShowAdIfAvailable(std::move(f));
-                   return false;
-                 }}),
+    ::testing::Values(ShowCase{"InterstitialClick", true,
+                               [](plv::AdsController* a, std::function<void()> f) {
+                                 return a->ShowInterstitialClick(false, "open_shop_pop_up", std::move(f),
+                                                                 nullptr, "", false, true);
+                               }},
+                      ShowCase{"Interstitial", true,
+                               [](plv::AdsController* a, std::function<void()> f) {
+                                 return a->ShowInterstitial(false, "other", std::move(f));
+                               }},
+                      ShowCase{"ShortInterstitial", false,
+                               [](plv::AdsController* a, std::function<void()> f) {
+                                 return a->ShowInterstitialAd(false, std::move(f));
+                               }},
+                      ShowCase{"AppOpen", false,
+                               [](plv::AdsController*, std::function<void()> f) {
+                                 plv::AppOpenAdManager::Instance().ShowAdIfAvailable(std::move(f));
+                                 return false;
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdFormats, ShortInterstitialCheckLoadsOneWhenNoneIsHeld) {
@@ -250,17 +253,18 @@ TEST_P(ForegroundHook, RunsTheAppOpenPathOnlyByItsRules) {
   EXPECT_EQ(ads->oldTime, c.runs ? wallNow : first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ForegroundHook,
-                         ::testing::Values(ForegroundCase{"After31s", true, "HomeScene", 31, false, true},
-                                           ForegroundCase{"After30s", true, "HomeScene", 30, false, false},
-                                           // Whole seconds count: 30.9 s is 30.
-                                           ForegroundCase{"After30_9s", true, "HomeScene", 30.9, false, false},
-                                           // A clock set back counts by its distance, not its sign.
-                                           ForegroundCase{"ClockSetBack40s", true, "HomeScene", -40, false, true},
-                                           ForegroundCase{"ToTheBackground", false, "HomeScene", 60, false, false},
-                                           ForegroundCase{"InLoading", true, "Loading", 60, false, false},
-                                           ForegroundCase{"WhileAnAdShows", true, "HomeScene", 60, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForegroundHook,
+    ::testing::Values(ForegroundCase{"After31s", true, "HomeScene", 31, false, true},
+                      ForegroundCase{"After30s", true, "HomeScene", 30, false, false},
+                      // Whole seconds count: 30.9 s is 30.
+                      ForegroundCase{"After30_9s", true, "HomeScene", 30.9, false, false},
+                      // A clock set back counts by its distance, not its sign.
+                      ForegroundCase{"ClockSetBack40s", true, "HomeScene", -40, false, true},
+                      ForegroundCase{"ToTheBackground", false, "HomeScene", 60, false, false},
+                      ForegroundCase{"InLoading", true, "Loading", 60, false, false},
+                      ForegroundCase{"WhileAnAdShows", true, "HomeScene", 60, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdFormats, ForegroundHookWaitsForTheNetworkSdk) {
   plv::AdsController::isAdmobInitDone = false;

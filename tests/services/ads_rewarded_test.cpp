@@ -50,16 +50,54 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PathCase{"DebugFlag", true, true, false, false, true, true, false, false, {}},
         PathCase{"DebugFlagOffline", true, false, false, false, true, true, false, false, {}},
-        PathCase{"Offline", false, false, true, false, false, false, true, false,
-                 {"watch_video_game(actionWatch=get_more_time,has_ads=True,has_internet=False,level=7)", kPlacement}},
-        PathCase{"VideoReady", false, true, true, false, true, false, false, true,
-                 {kOffer, "watch_video_game(actionWatch=get_more_time,has_ads=True,has_internet=True,level=7)", kPlacement,
-                  "ads_reward_show(placement=get_more_time)"}},
+        PathCase{"Offline",
+                 false,
+                 false,
+                 true,
+                 false,
+                 false,
+                 false,
+                 true,
+                 false,
+                 {"watch_video_game(actionWatch=get_more_time,has_ads=True,has_internet=False,level=7)",
+                  kPlacement}},
+        PathCase{
+            "VideoReady",
+            false,
+            true,
+            true,
+            false,
+            true,
+            false,
+            false,
+            true,
+            {kOffer, "watch_video_game(actionWatch=get_more_time,has_ads=True,has_internet=True,level=7)",
+             kPlacement, "ads_reward_show(placement=get_more_time)"}},
         // An interstitial alone shows nothing and grants nothing: the player hears "no ad".
-        PathCase{"InterstitialOnly", false, true, false, true, false, false, true, false,
-                 {kOffer, "watch_video_game(actionWatch=get_more_time,has_ads=False,has_internet=True,level=7)", kPlacement}},
-        PathCase{"NothingLoaded", false, true, false, false, false, false, true, false,
-                 {kOffer, "watch_video_game(actionWatch=get_more_time,has_ads=False,has_internet=True,level=7)", kPlacement}}),
+        PathCase{
+            "InterstitialOnly",
+            false,
+            true,
+            false,
+            true,
+            false,
+            false,
+            true,
+            false,
+            {kOffer, "watch_video_game(actionWatch=get_more_time,has_ads=False,has_internet=True,level=7)",
+             kPlacement}},
+        PathCase{
+            "NothingLoaded",
+            false,
+            true,
+            false,
+            false,
+            false,
+            false,
+            true,
+            false,
+            {kOffer, "watch_video_game(actionWatch=get_more_time,has_ads=False,has_internet=True,level=7)",
+             kPlacement}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Rewarded : public svctest::ServicesTest {
@@ -68,7 +106,8 @@ class Rewarded : public svctest::ServicesTest {
   int rewards = 0, closes = 0, notLoaded = 0;
   void Request(const std::string& placement = "get_more_hint") {
     mediation->SetReady(AdFormat::Rewarded, ads->RewardedAdUnitId, true);
-    ASSERT_TRUE(ads->ShowVideoReward([this] { ++rewards; }, [this] { ++notLoaded; }, [this] { ++closes; }, placement, "3"));
+    ASSERT_TRUE(ads->ShowVideoReward([this] { ++rewards; }, [this] { ++notLoaded; }, [this] { ++closes; },
+                                     placement, "3"));
     analytics->Clear();
   }
   void SetUp() override {
@@ -167,7 +206,8 @@ TEST_F(Rewarded, RevenueGoesToAnalyticsAndAttribution) {
   mediation->Pay(AdFormat::Rewarded, ads->RewardedAdUnitId, r);
   std::string params = "(ad_source=SimulatedExchange,ad_unit_name=" + ads->RewardedAdUnitId +
                        ",ad_format=REWARDED,value=#0.012500,currency=USD)";
-  EXPECT_EQ(Events(*analytics), (std::vector<std::string>{"ad_revenue_sdk" + params, "ad_impression" + params}));
+  EXPECT_EQ(Events(*analytics),
+            (std::vector<std::string>{"ad_revenue_sdk" + params, "ad_impression" + params}));
   auto reports = attribution->Records();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(svctest::ValueText(reports[0].parameters[0]), "Max");

@@ -33,19 +33,24 @@ TEST_F(Analytics, LoggersSendTheirParametersInOrder) {
   AnalyticsController::LogStartLevel("Levels/Farm12.prefab", true, 6);
   AnalyticsController::LogRequestVideoReward("");  // a missing placement drops the event
   AnalyticsController::LogVideoRewardLoadFail(std::nullopt, "204");
-  EXPECT_EQ(Events(*analytics), (std::vector<std::string>{
-                                    "level_start(level=12)",
-                                    "level_end(level=12,play_time=95,success=False)",
-                                    "level_end(level=12,play_time=40,success=True)",
-                                    "watch_video_game(actionWatch=skip_level,has_ads=True,has_internet=False,level=12)",
-                                    "skip_level(placement=skip_level)",
-                                    "ad_inter_load()",
-                                    "level_start(topic=Farm,ID=12,is_rotate=True,piece_count=6)",
-                                }));
+  EXPECT_EQ(Events(*analytics),
+            (std::vector<std::string>{
+                "level_start(level=12)",
+                "level_end(level=12,play_time=95,success=False)",
+                "level_end(level=12,play_time=40,success=True)",
+                "watch_video_game(actionWatch=skip_level,has_ads=True,has_internet=False,level=12)",
+                "skip_level(placement=skip_level)",
+                "ad_inter_load()",
+                "level_start(topic=Farm,ID=12,is_rotate=True,piece_count=6)",
+            }));
 }
 
 TEST_F(Analytics, RevenueReachesAttributionEvenBeforeReadiness) {
-  struct Case { MediationType type; const char* network; double code; };
+  struct Case {
+    MediationType type;
+    const char* network;
+    double code;
+  };
   for (const Case& c : {Case{MediationType::Admob, "Admob", 1}, Case{MediationType::Max, "Max", 3},
                         Case{static_cast<MediationType>(7), "7", 12}}) {
     attribution->Clear();
@@ -62,7 +67,8 @@ TEST_F(Analytics, RevenueReachesAttributionEvenBeforeReadiness) {
   AnalyticsController::SetFirebaseInitialized(true);
   AnalyticsController::LogAdsRevenue("admob", "banner", "banner", 0.5, "USD", MediationType::Admob, true);
   std::string p = "(ad_source=admob,ad_unit_name=banner,ad_format=banner,value=#0.500000,currency=USD)";
-  EXPECT_EQ(Events(*analytics), (std::vector<std::string>{"ad_revenue_sdk" + p, "ad_impression" + p, "sub_revenue" + p}));
+  EXPECT_EQ(Events(*analytics),
+            (std::vector<std::string>{"ad_revenue_sdk" + p, "ad_impression" + p, "sub_revenue" + p}));
 }
 
 TEST_F(Analytics, UserPropertiesAtQuitAndAttributionStart) {

@@ -22,7 +22,8 @@ class StarterPictures : public ::testing::Test {
     world = std::make_unique<test::TestWorld>(test::Quiet());
     oldRoot = eng::Resources::Root();
     picture = fs::path(oldRoot) / "Levels/Level_22/flag_in_hole.png";
-    dir = fs::temp_directory_path() / ("plv_pictures_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    dir = fs::temp_directory_path() /
+          ("plv_pictures_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::create_directories(dir);
     eng::Resources::SetRoot(dir.string());
     plv::GameServices::_defaultAvatar.reset();
@@ -35,7 +36,9 @@ class StarterPictures : public ::testing::Test {
     fs::remove_all(dir);
     world.reset();
   }
-  void Place(const std::string& name) { fs::copy_file(picture, dir / (name + ".png"), fs::copy_options::overwrite_existing); }
+  void Place(const std::string& name) {
+    fs::copy_file(picture, dir / (name + ".png"), fs::copy_options::overwrite_existing);
+  }
 
   std::unique_ptr<test::TestWorld> world;
   std::string oldRoot;

@@ -65,7 +65,8 @@ std::string Analytics(const fs::path& dir) {
 }
 bool ServicesStarted(const fs::path& dir) {
   std::string text = Analytics(dir);
-  return text.find("\"level_start\"") != std::string::npos || text.find("\"retent_type\"") != std::string::npos;
+  return text.find("\"level_start\"") != std::string::npos ||
+         text.find("\"retent_type\"") != std::string::npos;
 }
 
 bool Answered() { return eng::Store::Get().HasKey(plv::StringHelper::IS_TRACKED_PREMISSION); }
@@ -93,7 +94,8 @@ TEST_F(OnlineStartup, AReachableServerGetsTheConsentFormAskedOnce) {
   test::HttpTestServer server;
   server.SetBody("/config", R"({"interstitial_cool_down": "45"})");
   Boot(server.Url("/config"));
-  ASSERT_TRUE(PlayUntil(*game, [] { return eng::sdk::ConsentForm::Current() != nullptr; }, 10))
+  ASSERT_TRUE(PlayUntil(
+      *game, [] { return eng::sdk::ConsentForm::Current() != nullptr; }, 10))
       << "no consent form on a first start";
   EXPECT_FALSE(Answered()) << "the answer came before the form";
   eng::sdk::ConsentForm::Current()->Choose(true);
@@ -101,19 +103,22 @@ TEST_F(OnlineStartup, AReachableServerGetsTheConsentFormAskedOnce) {
   EXPECT_EQ(eng::Store::Get().GetInt(plv::StringHelper::IS_TRACKED_PREMISSION), 1);
   EXPECT_EQ(eng::Store::Get().GetInt("is_choose_cmp"), 1);
   EXPECT_TRUE(fs::exists(fs::path(dir) / "consent.json"));
-  EXPECT_TRUE(PlayUntil(*game, [&] { return server.Requests() > 0 && ServicesStarted(dir); }, 10))
+  EXPECT_TRUE(PlayUntil(
+      *game, [&] { return server.Requests() > 0 && ServicesStarted(dir); }, 10))
       << "the online services did not start";
 
   // The second start keeps the choice without asking again.
   ASSERT_TRUE(game->Relaunch());
-  EXPECT_FALSE(PlayUntil(*game, [] { return eng::sdk::ConsentForm::Current() != nullptr; }, 5));
+  EXPECT_FALSE(PlayUntil(
+      *game, [] { return eng::sdk::ConsentForm::Current() != nullptr; }, 5));
   EXPECT_EQ(eng::Store::Get().GetInt(plv::StringHelper::IS_TRACKED_PREMISSION), 1);
 }
 
 TEST_F(OnlineStartup, AnUnreachableServerAsksNothingAndStartsNothing) {
   Boot("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/config");
   ASSERT_TRUE(PlayUntil(*game, Answered, 10));
-  EXPECT_FALSE(PlayUntil(*game, [] { return eng::sdk::ConsentForm::Current() != nullptr; }, 3));
+  EXPECT_FALSE(PlayUntil(
+      *game, [] { return eng::sdk::ConsentForm::Current() != nullptr; }, 3));
   EXPECT_EQ(eng::Store::Get().GetInt(plv::StringHelper::IS_TRACKED_PREMISSION, -1), 0);
   EXPECT_EQ(eng::Store::Get().GetInt("is_choose_cmp"), 0);
   EXPECT_FALSE(fs::exists(fs::path(dir) / "consent.json"));
@@ -148,7 +153,9 @@ TEST(OnlineStartupWithoutNetwork, TheFileSourceDoesNotMakeItOnline) {
   EXPECT_NE(out->find("stopped in scene GameplayScene"), std::string::npos) << *out;
   {
     auto profile = eng::OpenSqliteStore((dir / "profile.db").string());
-    EXPECT_TRUE(profile->HasKey(plv::StringHelper::IS_TRACKED_PREMISSION)) << "the consent form waits for an answer:\n" << *out;
+    EXPECT_TRUE(profile->HasKey(plv::StringHelper::IS_TRACKED_PREMISSION))
+        << "the consent form waits for an answer:\n"
+        << *out;
     EXPECT_EQ(profile->GetInt(plv::StringHelper::IS_TRACKED_PREMISSION, -1), 0);
   }
   EXPECT_FALSE(fs::exists(dir / "consent.json"));

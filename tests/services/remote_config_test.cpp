@@ -3,9 +3,8 @@
 // fetch result deciding the activation.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
+#include <ostream>
 #include <type_traits>
 
 #include "services_fixture.h"
@@ -17,21 +16,54 @@ namespace RV = plv::RemoteValues;
 namespace {
 
 TEST(RemoteValues, ServiceBoolReading) {
-  struct Case { const char* text; std::optional<bool> value; };
-  for (const Case& c : {Case{"1", true}, {"TRUE", true}, {"t", true}, {"Yes", true}, {"y", true}, {"on", true},
-                        {"0", false}, {"False", false}, {"F", false}, {"no", false}, {"N", false}, {"off", false},
-                        {"", false}, {"maybe", std::nullopt}, {"2", std::nullopt}, {" yes", std::nullopt}})
+  struct Case {
+    const char* text;
+    std::optional<bool> value;
+  };
+  for (const Case& c : {Case{"1", true},
+                        {"TRUE", true},
+                        {"t", true},
+                        {"Yes", true},
+                        {"y", true},
+                        {"on", true},
+                        {"0", false},
+                        {"False", false},
+                        {"F", false},
+                        {"no", false},
+                        {"N", false},
+                        {"off", false},
+                        {"", false},
+                        {"maybe", std::nullopt},
+                        {"2", std::nullopt},
+                        {" yes", std::nullopt}})
     EXPECT_EQ(RV::ParseServiceBool(c.text), c.value) << c.text;
 }
 
 TEST(RemoteValues, FloatsReadTheSameInEveryLanguage) {
-  struct Case { const char* text; std::optional<float> value; };
-  for (const Case& c : {Case{"7.5", 7.5f}, {"-2", -2.f}, {"+3.25", 3.25f}, {"1e3", 1000.f}, {"2.5E-1", 0.25f},
-                        {"1,000.5", 1000.5f}, {"12,345,678", 12345678.f}, {" 75 ", 75.f}, {".5", 0.5f},
+  struct Case {
+    const char* text;
+    std::optional<float> value;
+  };
+  for (const Case& c : {Case{"7.5", 7.5f},
+                        {"-2", -2.f},
+                        {"+3.25", 3.25f},
+                        {"1e3", 1000.f},
+                        {"2.5E-1", 0.25f},
+                        {"1,000.5", 1000.5f},
+                        {"12,345,678", 12345678.f},
+                        {" 75 ", 75.f},
+                        {".5", 0.5f},
                         // A decimal comma is refused, never read as 75.
-                        {"7,5", std::nullopt}, {"1,00", std::nullopt}, {",100", std::nullopt},
-                        {"NaN", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt}, {"", std::nullopt},
-                        {"abc", std::nullopt}, {"1.2.3", std::nullopt}, {"5s", std::nullopt}}) {
+                        {"7,5", std::nullopt},
+                        {"1,00", std::nullopt},
+                        {",100", std::nullopt},
+                        {"NaN", std::nullopt},
+                        {"inf", std::nullopt},
+                        {"1e999", std::nullopt},
+                        {"", std::nullopt},
+                        {"abc", std::nullopt},
+                        {"1.2.3", std::nullopt},
+                        {"5s", std::nullopt}}) {
     auto got = RV::ParseInvariantFloat(c.text);
     ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
     if (got) {
@@ -42,20 +74,38 @@ TEST(RemoteValues, FloatsReadTheSameInEveryLanguage) {
 
 TEST(RemoteValues, WholeNumbersAndBooleanTexts) {
   std::string error;
-  struct IntCase { const char* text; std::optional<int> value; };
-  for (const IntCase& c : {IntCase{"4", 4}, {" -12 ", -12}, {"+7", 7}, {"45.5", std::nullopt}, {"", std::nullopt},
-                           {"1,000", std::nullopt}, {"99999999999", std::nullopt}, {"-", std::nullopt}})
+  struct IntCase {
+    const char* text;
+    std::optional<int> value;
+  };
+  for (const IntCase& c : {IntCase{"4", 4},
+                           {" -12 ", -12},
+                           {"+7", 7},
+                           {"45.5", std::nullopt},
+                           {"", std::nullopt},
+                           {"1,000", std::nullopt},
+                           {"99999999999", std::nullopt},
+                           {"-", std::nullopt}})
     EXPECT_EQ(RV::ParseInt(c.text, error), c.value) << c.text;
-  struct BoolCase { const char* text; std::optional<bool> value; };
-  for (const BoolCase& c : {BoolCase{"True", true}, {" false ", false}, {"TRUE", true}, {"1", std::nullopt},
-                            {"yes", std::nullopt}, {"", std::nullopt}})
+  struct BoolCase {
+    const char* text;
+    std::optional<bool> value;
+  };
+  for (const BoolCase& c : {BoolCase{"True", true},
+                            {" false ", false},
+                            {"TRUE", true},
+                            {"1", std::nullopt},
+                            {"yes", std::nullopt},
+                            {"", std::nullopt}})
     EXPECT_EQ(RV::ParseBoolText(c.text), c.value) << c.text;
 }
 
 class RemoteConfig : public svctest::ServicesTest {};
 
 TEST_F(RemoteConfig, ReadsAnswerDefaultsUntilKeysAreKnown) {
-  remote->active = {{"enable_mrec", "no"}, {"reload_banner_collapse_time", "7.5"}, {"interstitial_cool_down", "x"},
+  remote->active = {{"enable_mrec", "no"},
+                    {"reload_banner_collapse_time", "7.5"},
+                    {"interstitial_cool_down", "x"},
                     {"json", "{\"a\": 3}"}};
   eng::LogCapture log;
   EXPECT_TRUE(RemoteConfigController::GetBoolConfig("enable_mrec", true));
@@ -84,17 +134,20 @@ TEST_F(RemoteConfig, HandlerCopiesTheFiveValuesAndKeepsDefaultsForBadOnes) {
   auto* object = eng::GameObject::Create("GameController");
   auto* config = object->AddComponent<plv::GameConfig>();
   auto* handler = object->AddComponent<plv::RemoteConfigHandler>();
-  remote->fetched = {{"interstitial_cool_down", "45.5"}, {"open_ads_cool_down", " 12 "},
-                     {"level_show_ads_break", "4"}, {"appOpenAdsEnable", "1"}, {"show_no_internet", "false"}};
+  remote->fetched = {{"interstitial_cool_down", "45.5"},
+                     {"open_ads_cool_down", " 12 "},
+                     {"level_show_ads_break", "4"},
+                     {"appOpenAdsEnable", "1"},
+                     {"show_no_internet", "false"}};
   eng::LogCapture log;
   handler->GetDataAndActive();
   remote->FinishFetch(eng::sdk::TaskOutcome::Completed, eng::sdk::LastFetchStatus::Success);
   world->StepFrames(3);
   ASSERT_TRUE(handler->isReady);
-  EXPECT_EQ(config->coolDownInterAds, 30);   // 45.5 is not a whole number
+  EXPECT_EQ(config->coolDownInterAds, 30);  // 45.5 is not a whole number
   EXPECT_EQ(config->coolDownOpenAds, 12);
   EXPECT_EQ(config->levelShowAdsBreak, 4);
-  EXPECT_TRUE(config->appOpenAdsEnable);     // "1" is not "True"
+  EXPECT_TRUE(config->appOpenAdsEnable);  // "1" is not "True"
   EXPECT_FALSE(config->showNoInternet);
   EXPECT_TRUE(log.Contains("level_show_ads_inter = 4"));
   EXPECT_TRUE(log.Contains("interstitial_cool_down => 45.5"));
@@ -144,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReaderFetch,
     ::testing::Values(
         FetchCase{"Success", eng::sdk::TaskOutcome::Completed, eng::sdk::LastFetchStatus::Success,
-                  eng::sdk::FetchFailureReason::Error, true, "Remote data loaded and ready (last fetch time "},
+                  eng::sdk::FetchFailureReason::Error, true,
+                  "Remote data loaded and ready (last fetch time "},
         // The handler's fetch left the service's status pending: this fetch still activates.
         FetchCase{"ServiceStillPending", eng::sdk::TaskOutcome::Completed, eng::sdk::LastFetchStatus::Pending,
                   eng::sdk::FetchFailureReason::Error, true, "Fetch completed successfully!"},
@@ -199,12 +253,13 @@ TEST_P(OrvaneIntRead, AnswersLikeTheControllerWithoutLogging) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OrvaneIntRead,
-                         ::testing::Values(IntReadCase{"Whole", true, " -12 ", -12, ""},
-                                           IntReadCase{"NotAnInteger", true, "45.5", 30, "firebase remote: loi: "},
-                                           IntReadCase{"OutOfRange", true, "99999999999", 30, "firebase remote: loi: "},
-                                           IntReadCase{"KeyOutsideTheSet", false, "4", 30, "not contain key"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, OrvaneIntRead,
+    ::testing::Values(IntReadCase{"Whole", true, " -12 ", -12, ""},
+                      IntReadCase{"NotAnInteger", true, "45.5", 30, "firebase remote: loi: "},
+                      IntReadCase{"OutOfRange", true, "99999999999", 30, "firebase remote: loi: "},
+                      IntReadCase{"KeyOutsideTheSet", false, "4", 30, "not contain key"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteConfig, OrvaneReaderHasItsOwnKeysAndFlags) {
   remote->active = {{"enable_mrec", "off"}, {"reload_banner_collapse_time", "7.5"}, {"name", "x"}};
@@ -234,16 +289,21 @@ TEST_F(RemoteConfig, OrvaneFetchActivatesWithoutADoneFlag) {
   EXPECT_TRUE(done);
   EXPECT_TRUE(log.Contains("Remote data loaded and ready (last fetch time "));
   EXPECT_FALSE(plv::OrvaneRemoteConfig::GetBoolConfig("enable_mrec", true));
-  EXPECT_FALSE(RemoteConfigController::isFetchDone) << "the controller's flag belongs to the controller's fetch";
+  EXPECT_FALSE(RemoteConfigController::isFetchDone)
+      << "the controller's flag belongs to the controller's fetch";
 }
 
 // The JSON reads over the second value source: same text on error, and a reset record.
 TEST_F(RemoteConfig, PlayfabJsonReadsFillOrReset) {
   using Read = bool (*)(const std::string&, std::map<std::string, int>&, const std::string&);
-  struct Reader { const char* name; Read read; };
-  for (const Reader& r : {Reader{"Rocket", &RemoteConfigController::GetRocketJsonConfig<std::map<std::string, int>>},
-                          Reader{"Playfab", &RemoteConfigController::PlayfabJsonConfig<std::map<std::string, int>>},
-                          Reader{"OrvanePlayfab", &plv::OrvaneRemoteConfig::PlayfabJsonConfig<std::map<std::string, int>>}}) {
+  struct Reader {
+    const char* name;
+    Read read;
+  };
+  for (const Reader& r :
+       {Reader{"Rocket", &RemoteConfigController::GetRocketJsonConfig<std::map<std::string, int>>},
+        Reader{"Playfab", &RemoteConfigController::PlayfabJsonConfig<std::map<std::string, int>>},
+        Reader{"OrvanePlayfab", &plv::OrvaneRemoteConfig::PlayfabJsonConfig<std::map<std::string, int>>}}) {
     SCOPED_TRACE(r.name);
     RemoteConfigController::playfabConfig() = {{"json", "{\"a\": 3}"}, {"broken", "{oops"}, {"empty", ""}};
     plv::OrvaneRemoteConfig::playfabConfig() = RemoteConfigController::playfabConfig();

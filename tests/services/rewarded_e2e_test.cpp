@@ -2,19 +2,19 @@
 // overlay, its count-down ends, the close button returns to the level with 60 s more, and the
 // analytics file holds the level and rewarded events.
 #if __has_include("gameplay/gameplay_controller.h") && __has_include("screens/ingame_popups.h")
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "core/game_config.h"
 #include "e2e/tour_support.h"
 #include "gameplay/gameplay_controller.h"
 #include "platform/sdk/ad_overlay.h"
-#include "platform/time.h"
 #include "platform/sdk/sdks.h"
 #include "platform/sdk/settings.h"
+#include "platform/time.h"
 #include "screens/ingame_popups.h"
 #include "screens/level_end_popups.h"
 #include "support/game_driver.h"
@@ -32,17 +32,21 @@ TEST(RewardedEndToEnd, MoreTimeByWatchingTheOverlay) {
   {
     test::GameDriver game(options);
     ASSERT_TRUE(game.Booted());
-    ASSERT_TRUE(game.WaitUntil([] {
-      auto* gp = plv::GamePlayController::Instance();
-      return gp && gp->gameState == plv::StateGame::Playing;
-    }, 60 * 20, "level 1 plays"));
+    ASSERT_TRUE(game.WaitUntil(
+        [] {
+          auto* gp = plv::GamePlayController::Instance();
+          return gp && gp->gameState == plv::StateGame::Playing;
+        },
+        60 * 20, "level 1 plays"));
     game.StepSeconds(2);  // the first rewarded video loads meanwhile
     plv::PopUp<plv::GetMoreTimePopUp>::Init();
     game.StepSeconds(1);
     int before = plv::GamePlayController::Instance()->timeRemain;
     game.TapObject("Watch");
-    ASSERT_TRUE(game.WaitUntil([] { return eng::sdk::AdOverlay::Current() != nullptr; }, 60 * 3, "overlay shows"));
-    ASSERT_TRUE(game.WaitUntil([] { return eng::sdk::AdOverlay::Current()->RewardEarned(); }, 60 * 8, "count-down ends"));
+    ASSERT_TRUE(
+        game.WaitUntil([] { return eng::sdk::AdOverlay::Current() != nullptr; }, 60 * 3, "overlay shows"));
+    ASSERT_TRUE(game.WaitUntil([] { return eng::sdk::AdOverlay::Current()->RewardEarned(); }, 60 * 8,
+                               "count-down ends"));
     game.StepFrames(3);
     game.TapObject("AdOverlay/CloseButton");
     game.StepSeconds(1.5);
@@ -52,8 +56,8 @@ TEST(RewardedEndToEnd, MoreTimeByWatchingTheOverlay) {
   std::ifstream in(dir / "analytics.jsonl");
   std::stringstream text;
   text << in.rdbuf();
-  for (const char* name : {"\"ads_reward_offer\"", "\"ads_reward_show\"", "\"watch_video_game\"",
-                           "\"get_more_time\""})
+  for (const char* name :
+       {"\"ads_reward_offer\"", "\"ads_reward_show\"", "\"watch_video_game\"", "\"get_more_time\""})
     EXPECT_NE(text.str().find(std::string("\"name\":") + name), std::string::npos) << name;
   eng::sdk::Sdks::ResetAll();
   std::filesystem::remove_all(dir);
@@ -79,8 +83,9 @@ class UnderTheAd : public ::testing::Test {
   // Runs the level's count-down out and waits for the time-out pop-up.
   void RunOutOfTime() {
     tour::Gameplay()->timeRemain = 2;
-    ASSERT_TRUE(game.WaitUntil([] { return plv::TimeOutPopUp::Instance() && plv::TimeOutPopUp::Instance()->IsOpen(); },
-                               60 * 5, "the time-out pop-up"));
+    ASSERT_TRUE(game.WaitUntil(
+        [] { return plv::TimeOutPopUp::Instance() && plv::TimeOutPopUp::Instance()->IsOpen(); }, 60 * 5,
+        "the time-out pop-up"));
   }
   // The video shows and counts down to its reward; the player then waits `slowClose` seconds
   // before the close button. Meanwhile nothing of the game moves.
@@ -88,8 +93,8 @@ class UnderTheAd : public ::testing::Test {
     ASSERT_TRUE(game.WaitUntil([] { return AdOverlay::Current() != nullptr; }, 60 * 3, "the video shows"));
     int timer = tour::Gameplay()->timeRemain;
     double gameTime = eng::Time::time(), realTime = eng::Time::realtimeSinceStartup();
-    ASSERT_TRUE(game.WaitUntil([] { return AdOverlay::Current() && AdOverlay::Current()->RewardEarned(); }, 60 * 10,
-                               "the count-down ends"));
+    ASSERT_TRUE(game.WaitUntil([] { return AdOverlay::Current() && AdOverlay::Current()->RewardEarned(); },
+                               60 * 10, "the count-down ends"));
     game.StepSeconds(slowClose);
     EXPECT_GT(eng::Time::realtimeSinceStartup(), realTime + slowClose) << "the ad's own clock runs";
     EXPECT_EQ(eng::Time::time(), gameTime) << "game time under the ad";
@@ -134,7 +139,8 @@ TEST_P(SlowClose, AddsExactlySixtySecondsAndResumes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SlowClose,
-                         ::testing::Values(SlowCloseCase{"MoreTime", false}, SlowCloseCase{"TimeOutContinue", true}),
+                         ::testing::Values(SlowCloseCase{"MoreTime", false},
+                                           SlowCloseCase{"TimeOutContinue", true}),
                          [](const auto& info) { return info.param.name; });
 
 // The skip reward opens the next level only once the ad is gone.
@@ -144,8 +150,8 @@ TEST_F(UnderTheAd, SkipLevelWaitsForTheClose) {
   ASSERT_TRUE(player.TapWhenReady("TimeOutPopUp/Panel/GiveUp"));
   ASSERT_TRUE(player.TapWhenReady("LossGamePopUp/Panel/Skip"));
   ASSERT_TRUE(game.WaitUntil([] { return AdOverlay::Current() != nullptr; }, 60 * 3, "the video shows"));
-  ASSERT_TRUE(game.WaitUntil([] { return AdOverlay::Current() && AdOverlay::Current()->RewardEarned(); }, 60 * 10,
-                             "the count-down ends"));
+  ASSERT_TRUE(game.WaitUntil([] { return AdOverlay::Current() && AdOverlay::Current()->RewardEarned(); },
+                             60 * 10, "the count-down ends"));
   game.StepSeconds(3);
   auto* panel = plv::LoadingPanel::Instance();
   EXPECT_FALSE(panel && panel->IsChanging()) << "a scene change under the ad";

@@ -1,11 +1,11 @@
 // Shared pieces of the online-services tests: a headless world with the scriptable SDK twins
 // installed, analytics recorded in memory, and helpers to read what was sent.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/game_config.h"
 #include "platform/log.h"

@@ -99,7 +99,8 @@ TEST(StalledFetch, CancelStopsTheTransferAndTheServiceStaysUsable) {
     EXPECT_TRUE(service.Keys().empty());
 
     // The next fetch (a new run in the same process) goes out as usual.
-    std::ofstream(fs::path(dir) / "ads_settings.json") << R"({"remoteConfig": {"url": ")" << server.Url("/ok") << R"("}})";
+    std::ofstream(fs::path(dir) / "ads_settings.json")
+        << R"({"remoteConfig": {"url": ")" << server.Url("/ok") << R"("}})";
     eng::sdk::ReloadSettings();
     std::promise<TaskOutcome> second;
     service.Fetch(0, [&](TaskOutcome o, const std::string&) { second.set_value(o); });

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConsentCase{"UpdateFailed", false, true, ConsentStatus::Unknown, Step::UpdateError, false, false},
         ConsentCase{"NotRequired", false, true, ConsentStatus::NotRequired, Step::Status, true, false},
         ConsentCase{"StatusUnknown", false, true, ConsentStatus::Unknown, Step::Status, false, false},
-        ConsentCase{"FormLoadFailed", false, true, ConsentStatus::Required, Step::FormLoadError, false, false},
+        ConsentCase{"FormLoadFailed", false, true, ConsentStatus::Required, Step::FormLoadError, false,
+                    false},
         ConsentCase{"FormAccepted", false, true, ConsentStatus::Required, Step::FormAccepted, true, true},
         ConsentCase{"FormDeclined", false, true, ConsentStatus::Required, Step::FormDeclined, false, true},
         ConsentCase{"FormError", false, true, ConsentStatus::Required, Step::FormError, false, false},
@@ -109,7 +110,8 @@ struct WaitCase {
 };
 void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
-class ConsentWaitsForReachability : public svctest::ServicesTest, public ::testing::WithParamInterface<WaitCase> {};
+class ConsentWaitsForReachability : public svctest::ServicesTest,
+                                    public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(ConsentWaitsForReachability, DecidesOnTheFirstAnswer) {
   const WaitCase& c = GetParam();
@@ -220,7 +222,8 @@ TEST_F(StartupChain, DependencyFailureLogsBothLinesAndKeepsAnalyticsOff) {
   analytics->AnswerCheck(eng::sdk::DependencyStatus::UnavailableMissing);
   EXPECT_EQ(starter.State(), GameServices::ChainState::Failed);
   EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
-  EXPECT_TRUE(log.Contains("Check Firebase dependencies: Could not resolve all Firebase dependencies: UnavailableMissing"));
+  EXPECT_TRUE(log.Contains(
+      "Check Firebase dependencies: Could not resolve all Firebase dependencies: UnavailableMissing"));
   EXPECT_FALSE(plv::AnalyticsController::firebaseInitialized());
   plv::AnalyticsController::LogStartLevel(1);
   EXPECT_TRUE(analytics->Records().empty());

@@ -58,7 +58,8 @@ inline std::optional<std::string> RunInChild(const std::function<bool()>& prepar
   close(pipeFds[1]);
   std::string out;
   char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<size_t>(n));
   close(pipeFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -66,11 +67,13 @@ inline std::optional<std::string> RunInChild(const std::function<bool()>& prepar
     why = whyNot;
     return std::nullopt;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed (status " + std::to_string(status) + ")\n" + out;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "the child failed (status " + std::to_string(status) + ")\n" + out;
   return out;
 }
 
-inline std::optional<std::string> RunUnprivileged(const std::function<std::string()>& body, std::string& why) {
+inline std::optional<std::string> RunUnprivileged(const std::function<std::string()>& body,
+                                                  std::string& why) {
   return RunInChild(
       [] {
         if (geteuid() != 0) return true;
@@ -81,21 +84,26 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
       body, why, "this machine does not let the tests drop root's privileges");
 }
 
-inline std::optional<std::string> RunWithoutNetwork(const std::function<std::string()>& body, std::string& why) {
-  return RunInChild([] { return unshare(CLONE_NEWNET) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0; }, body, why,
-                    "this machine does not let the tests make a network namespace");
+inline std::optional<std::string> RunWithoutNetwork(const std::function<std::string()>& body,
+                                                    std::string& why) {
+  return RunInChild([] { return unshare(CLONE_NEWNET) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0; },
+                    body, why, "this machine does not let the tests make a network namespace");
 }
 
 // Lets everyone read (and enter) `dir` and what is in it, so the unprivileged child can.
 inline void MakeReadable(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                           fs::perms::others_exec, ec);
+  fs::permissions(dir,
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec,
+                  ec);
   for (const auto& entry : fs::directory_iterator(dir, ec))
     if (entry.is_regular_file(ec))
-      fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                        fs::perms::others_read, ec);
+      fs::permissions(
+          entry.path(),
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+          ec);
 }
 
 }  // namespace test

@@ -17,7 +17,9 @@ class CountingStore : public eng::KeyValueStore {
   int saves = 0;
   int GetInt(const std::string& k, int d) override { return inner->GetInt(k, d); }
   float GetFloat(const std::string& k, float d) override { return inner->GetFloat(k, d); }
-  std::string GetString(const std::string& k, const std::string& d) override { return inner->GetString(k, d); }
+  std::string GetString(const std::string& k, const std::string& d) override {
+    return inner->GetString(k, d);
+  }
   void SetInt(const std::string& k, int v) override { inner->SetInt(k, v); }
   void SetFloat(const std::string& k, float v) override { inner->SetFloat(k, v); }
   void SetString(const std::string& k, const std::string& v) override { inner->SetString(k, v); }

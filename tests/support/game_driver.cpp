@@ -53,8 +53,8 @@ bool GameDriver::Boot() {
   if (!driverOptions.firstScene.empty()) boot.firstScene = driverOptions.firstScene;
   boot.startLevel = driverOptions.startLevel;
   boot.installSignalSaves = false;  // the test runner owns the process's signals
-  eng::sdk::Sdks::SetReachability(driverOptions.realReachability ? nullptr
-                                                                 : std::make_shared<eng::sdk::ScriptedReachability>());
+  eng::sdk::Sdks::SetReachability(
+      driverOptions.realReachability ? nullptr : std::make_shared<eng::sdk::ScriptedReachability>());
   if (!plv::Boot(boot)) return false;
   eng::Engine::SetScreenSize(
       {static_cast<float>(driverOptions.width), static_cast<float>(driverOptions.height)});

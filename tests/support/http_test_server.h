@@ -63,10 +63,10 @@ class HttpTestServer {
     std::lock_guard lock(mutex);
     onHangUp = std::move(callback);
   }
-  int Requests() const { return requests.load(); }        // request lines received
-  int HungRequests() const { return hung.load(); }         // "/hang" requests being held now or before
-  int HangUps() const { return hangUps.load(); }           // of those, the ones the client gave up
-  int Probes() const { return probes.load(); }             // connections closed without a request
+  int Requests() const { return requests.load(); }  // request lines received
+  int HungRequests() const { return hung.load(); }  // "/hang" requests being held now or before
+  int HangUps() const { return hangUps.load(); }    // of those, the ones the client gave up
+  int Probes() const { return probes.load(); }      // connections closed without a request
 
   int port = 0;
 

@@ -68,7 +68,8 @@ GameObject* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayCallbacks 
   auto* card = ui::MakeChild(root, "Card", {900, 1240}, {0, 40});
   ui::AddImage(card, "UI/Common/panel_window.png", {1, 1, 1, 1}, kWindowBorder);
   auto* title = ui::MakeChild(card, "Title", {780, 110}, {0, 480});
-  ui::AddText(title, ui::Localized("s_ad_house_title", "Plivane"), 84, {0.93f, 0.42f, 0.36f, 1}, true)->font = "display";
+  ui::AddText(title, ui::Localized("s_ad_house_title", "Plivane"), 84, {0.93f, 0.42f, 0.36f, 1}, true)->font =
+      "display";
   auto* frame = ui::MakeChild(card, "PictureFrame", {740, 740}, {0, 60});
   ui::AddImage(frame, "UI/Common/panel_inner.png", {1, 1, 1, 1}, kWindowBorder);
   auto* picture = ui::MakeChild(frame, "Picture", {680, 680});
@@ -77,12 +78,13 @@ GameObject* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayCallbacks 
   if (!image->sprite) picture->SetActive(false);
   ui::AddButton(picture, eng::Bind(overlay, &AdOverlay::ClickPicture))->transition = Button::Transition::None;
   auto* message = ui::MakeChild(card, "Message", {780, 130}, {0, -360});
-  ui::AddText(message, ui::Localized("s_ad_house_message", "Every picture is waiting for its stickers!"), 50, kBrown);
+  ui::AddText(message, ui::Localized("s_ad_house_message", "Every picture is waiting for its stickers!"), 50,
+              kBrown);
   auto* play = ui::MakeChild(card, "PlayButton", {460, 150}, {0, -505});
   ui::AddImage(play, "UI/Common/button_primary.png", {1, 1, 1, 1}, kButtonBorder);
   ui::AddButton(play, eng::Bind(overlay, &AdOverlay::ClickPicture));
-  ui::AddText(ui::MakeChild(play, "Label", {400, 100}, {0, 6}), ui::Localized("s_ad_play_now", "Play now"), 56,
-              {1, 1, 1, 1}, true);
+  ui::AddText(ui::MakeChild(play, "Label", {400, 100}, {0, 6}), ui::Localized("s_ad_play_now", "Play now"),
+              56, {1, 1, 1, 1}, true);
 
   auto* status = ui::MakeChild(root, "Status", {960, 120});
   status->rectTransform()->anchorMin = status->rectTransform()->anchorMax = {0.5f, 0};

@@ -13,15 +13,15 @@
 namespace eng::sdk {
 
 struct AdOverlayOptions {
-  std::string picture;       // a resource path; empty or unreadable: the message alone
-  double seconds = 5;        // the count-down, in real time
+  std::string picture;  // a resource path; empty or unreadable: the message alone
+  double seconds = 5;   // the count-down, in real time
   bool rewarded = true;
 };
 
 struct AdOverlayCallbacks {
-  std::function<void()> clicked;  // the picture was tapped
-  std::function<void()> rewarded; // the count-down ended (rewarded ads)
-  std::function<void()> closed;   // the close button; the overlay is gone
+  std::function<void()> clicked;   // the picture was tapped
+  std::function<void()> rewarded;  // the count-down ended (rewarded ads)
+  std::function<void()> closed;    // the close button; the overlay is gone
 };
 
 class AdOverlay : public Component {

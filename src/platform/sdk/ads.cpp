@@ -39,7 +39,9 @@ bool AdSdkBase::IsReady(AdFormat format, const std::string& unit) const {
   return initialized && State(format, unit) == UnitState::Ready;
 }
 
-void AdSdkBase::SetState(AdFormat format, const std::string& unit, UnitState state) { units[{format, unit}] = state; }
+void AdSdkBase::SetState(AdFormat format, const std::string& unit, UnitState state) {
+  units[{format, unit}] = state;
+}
 
 const AdEvents* AdSdkBase::Events(AdFormat format) const {
   auto it = events.find(format);
@@ -80,7 +82,8 @@ void ScriptedAdSdk::FinishInit() {
   if (auto ready = std::exchange(onReady, nullptr)) ready();
 }
 
-void ScriptedAdSdk::Load(AdFormat format, const std::string& unit, const std::map<std::string, std::string>& extras) {
+void ScriptedAdSdk::Load(AdFormat format, const std::string& unit,
+                         const std::map<std::string, std::string>& extras) {
   calls.push_back("Load " + AdFormatName(format) + " " + unit);
   lastExtras = extras;
   if (State(format, unit) == UnitState::None) SetState(format, unit, UnitState::Loading);
@@ -120,7 +123,8 @@ void ScriptedAdSdk::Displayed(AdFormat format, const std::string& unit) {
 
 void ScriptedAdSdk::FailDisplay(AdFormat format, const std::string& unit, int code) {
   SetState(format, unit, UnitState::None);
-  if (auto* e = Events(format); e && e->displayFailed) e->displayFailed(unit, {code, "scripted display failure"});
+  if (auto* e = Events(format); e && e->displayFailed)
+    e->displayFailed(unit, {code, "scripted display failure"});
 }
 
 void ScriptedAdSdk::Click(AdFormat format, const std::string& unit) {
@@ -141,9 +145,8 @@ void ScriptedAdSdk::Pay(AdFormat format, const std::string& unit, const AdRevenu
 }
 
 int ScriptedAdSdk::Count(const std::string& prefix) const {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-    return c.rfind(prefix, 0) == 0;
-  }));
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                        [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
 // ---- the simulated network ----
@@ -171,7 +174,8 @@ void SimulatedAdSdk::Initialize(const std::string&, std::function<void()> onRead
   });
 }
 
-void SimulatedAdSdk::Load(AdFormat format, const std::string& unit, const std::map<std::string, std::string>&) {
+void SimulatedAdSdk::Load(AdFormat format, const std::string& unit,
+                          const std::map<std::string, std::string>&) {
   if (State(format, unit) != UnitState::None) return;
   SetState(format, unit, UnitState::Loading);
   auto settings = SettingsSection(section);
@@ -202,7 +206,8 @@ void SimulatedAdSdk::Show(AdFormat format, const std::string& unit, const std::s
   if (State(format, unit) != UnitState::Ready || AdOverlay::Current()) {
     Later(0, [this, alive_, format, unit] {
       if (auto a = alive_.lock(); !a || !*a) return;
-      if (auto* e = Events(format); e && e->displayFailed) e->displayFailed(unit, {-23, "Ad not ready to show"});
+      if (auto* e = Events(format); e && e->displayFailed)
+        e->displayFailed(unit, {-23, "Ad not ready to show"});
     });
     return;
   }

@@ -28,10 +28,10 @@ struct AdError {
 struct AdRevenue {
   std::string networkName;  // the network that served it
   std::string adUnitId;
-  std::string format;       // AdFormatName
+  std::string format;  // AdFormatName
   std::string placement;
-  double revenue = 0;       // in `currency`
-  int64_t micros = 0;       // the same amount in millionths
+  double revenue = 0;  // in `currency`
+  int64_t micros = 0;  // the same amount in millionths
   std::string currency = "USD";
 };
 
@@ -110,7 +110,8 @@ class ScriptedAdSdk : public AdSdkBase {
   std::vector<std::string> calls;  // "Initialize", "Load REWARDED unit", "Show REWARDED unit placement", ...
 
   void Initialize(const std::string& sdkKey, std::function<void()> onReady) override;
-  void Load(AdFormat format, const std::string& unit, const std::map<std::string, std::string>& extras = {}) override;
+  void Load(AdFormat format, const std::string& unit,
+            const std::map<std::string, std::string>& extras = {}) override;
   void Show(AdFormat format, const std::string& unit, const std::string& placement) override;
   void Hide(AdFormat format, const std::string& unit) override;
 
@@ -144,7 +145,8 @@ class SimulatedAdSdk : public AdSdkBase {
   explicit SimulatedAdSdk(std::string section, std::string networkName);
   ~SimulatedAdSdk() override;
   void Initialize(const std::string& sdkKey, std::function<void()> onReady) override;
-  void Load(AdFormat format, const std::string& unit, const std::map<std::string, std::string>& extras = {}) override;
+  void Load(AdFormat format, const std::string& unit,
+            const std::map<std::string, std::string>& extras = {}) override;
   void Show(AdFormat format, const std::string& unit, const std::string& placement) override;
 
  private:

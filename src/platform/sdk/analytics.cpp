@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/log.h"
 #include "platform/os.h"
@@ -37,8 +36,8 @@ std::string UtcNow() {
   std::tm tm{};
   gmtime_r(&t, &tm);
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
   return buf;
 }
 }  // namespace
@@ -123,7 +122,10 @@ void JsonLinesAnalytics::SetMessagingHandlers(std::function<void(const std::stri
 
 void JsonLinesAttribution::Init(const std::string&, const std::string& appId, bool withConversionReceiver) {
   // The developer key is a secret of the build: never written anywhere.
-  Add({"init", "init", {Parameter("app_id", appId), Parameter("conversion_receiver", withConversionReceiver ? "true" : "false")}});
+  Add({"init",
+       "init",
+       {Parameter("app_id", appId),
+        Parameter("conversion_receiver", withConversionReceiver ? "true" : "false")}});
 }
 
 void JsonLinesAttribution::StartAdRevenue(const std::vector<std::string>& kinds) {
@@ -157,10 +159,12 @@ std::string JsonLinesAttribution::DeviceId() {
   return deviceId;
 }
 
-void JsonLinesAttribution::LogAdRevenue(const std::string& network, int code, double amount, const std::string& currency,
+void JsonLinesAttribution::LogAdRevenue(const std::string& network, int code, double amount,
+                                        const std::string& currency,
                                         const std::vector<std::pair<std::string, std::string>>& extras) {
-  Parameters p{Parameter("monetization_network", network), Parameter("mediation_network", static_cast<double>(code)),
-               Parameter("amount", amount), Parameter("currency", currency)};
+  Parameters p{Parameter("monetization_network", network),
+               Parameter("mediation_network", static_cast<double>(code)), Parameter("amount", amount),
+               Parameter("currency", currency)};
   for (const auto& [k, v] : extras) p.emplace_back(k, v);
   Add({"ad_revenue", "ad_revenue", std::move(p)});
 }

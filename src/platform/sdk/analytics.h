@@ -26,8 +26,16 @@ struct Parameter {
 using Parameters = std::vector<Parameter>;
 
 // What the analytics service answers to its dependency check.
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
-                              UnavailablePermission, UnavailableUpdating, UnavailableUpdaterequired, UnavailableOther };
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableInvalid,
+  UnavailableMissing,
+  UnavailablePermission,
+  UnavailableUpdating,
+  UnavailableUpdaterequired,
+  UnavailableOther
+};
 std::string DependencyStatusName(DependencyStatus status);
 
 class IAnalyticsSdk {
@@ -79,7 +87,7 @@ class JsonLinesAnalytics : public IAnalyticsSdk, public RecordSink {
   bool answerLater = true;
   std::function<void(const std::string&)> tokenHandler, messageHandler;
   std::function<void(DependencyStatus)> pendingCheck;  // when answerLater is false and holdCheck
-  bool holdCheck = false;                               // the test answers with AnswerCheck
+  bool holdCheck = false;                              // the test answers with AnswerCheck
   void AnswerCheck(DependencyStatus status);
 };
 
@@ -98,14 +106,16 @@ class IAttributionSdk {
   virtual void Start() = 0;
   virtual std::string DeviceId() = 0;
   virtual void LogAdRevenue(const std::string& monetizationNetwork, int mediationNetworkCode, double amount,
-                            const std::string& currency, const std::vector<std::pair<std::string, std::string>>& extras) = 0;
+                            const std::string& currency,
+                            const std::vector<std::pair<std::string, std::string>>& extras) = 0;
   virtual void UpdateUninstallToken(const std::string& token) = 0;
   virtual void Log(const std::string& method, const std::string& message) = 0;
 };
 
 class JsonLinesAttribution : public IAttributionSdk, public RecordSink {
  public:
-  explicit JsonLinesAttribution(std::string fileName = "attribution.jsonl") : RecordSink(std::move(fileName)) {}
+  explicit JsonLinesAttribution(std::string fileName = "attribution.jsonl")
+      : RecordSink(std::move(fileName)) {}
   void SetDebug(bool on) override { debug = on; }
   void SetAdRevenueDebug(bool on) override { adRevenueDebug = on; }
   void Init(const std::string& devKey, const std::string& appId, bool withConversionReceiver) override;
@@ -113,7 +123,8 @@ class JsonLinesAttribution : public IAttributionSdk, public RecordSink {
   void Start() override;
   std::string DeviceId() override;
   void LogAdRevenue(const std::string& monetizationNetwork, int mediationNetworkCode, double amount,
-                    const std::string& currency, const std::vector<std::pair<std::string, std::string>>& extras) override;
+                    const std::string& currency,
+                    const std::vector<std::pair<std::string, std::string>>& extras) override;
   void UpdateUninstallToken(const std::string& token) override;
   void Log(const std::string& method, const std::string& message) override;
   bool debug = false, adRevenueDebug = false, started = false;

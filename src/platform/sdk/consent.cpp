@@ -1,9 +1,8 @@
 #include "platform/sdk/consent.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/log.h"
 #include "platform/os.h"
@@ -108,12 +107,13 @@ void SimulatedConsentSdk::RequestInfoUpdate(bool, ConsentCallback done) {
 
 void SimulatedConsentSdk::LoadForm(ConsentCallback done) {
   auto settings = SettingsSection("consent");
-  Later(SettingNumber(settings, "delay", 0.3), [this, a = std::weak_ptr<bool>(alive), settings, done = std::move(done)] {
-    if (auto live = a.lock(); !live || !*live) return;
-    std::string error = SettingText(settings, "formError", "");
-    formLoaded = error.empty();
-    if (done) done(error.empty() ? std::nullopt : std::optional<ConsentError>(ConsentError{2, error}));
-  });
+  Later(SettingNumber(settings, "delay", 0.3),
+        [this, a = std::weak_ptr<bool>(alive), settings, done = std::move(done)] {
+          if (auto live = a.lock(); !live || !*live) return;
+          std::string error = SettingText(settings, "formError", "");
+          formLoaded = error.empty();
+          if (done) done(error.empty() ? std::nullopt : std::optional<ConsentError>(ConsentError{2, error}));
+        });
 }
 
 void SimulatedConsentSdk::ShowForm(ConsentCallback done) {

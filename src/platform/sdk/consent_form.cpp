@@ -29,8 +29,8 @@ GameObject* ConsentForm::Open(std::function<void(bool)> choice) {
 
   auto* ribbon = ui::MakeChild(window, "Ribbon", {860, 190}, {0, 640});
   ui::AddImage(ribbon, "UI/Common/ribbon_header.png", {1, 1, 1, 1}, kRibbonBorder);
-  ui::AddText(ui::MakeChild(ribbon, "Title", {600, 110}, {0, 12}), ui::Localized("s_consent_title", "Your privacy"),
-              64, {1, 1, 1, 1}, true);
+  ui::AddText(ui::MakeChild(ribbon, "Title", {600, 110}, {0, 12}),
+              ui::Localized("s_consent_title", "Your privacy"), 64, {1, 1, 1, 1}, true);
 
   auto* icon = ui::MakeChild(window, "Icon", {220, 220}, {0, 390});
   ui::AddImage(icon, "UI/Common/button_round_secondary.png");
@@ -38,27 +38,28 @@ GameObject* ConsentForm::Open(std::function<void(bool)> choice) {
 
   auto* inner = ui::MakeChild(window, "Body", {800, 560}, {0, -30});
   ui::AddImage(inner, "UI/Common/panel_inner.png", {1, 1, 1, 1}, kInnerBorder);
-  auto* text = ui::AddText(ui::MakeChild(inner, "Text", {720, 500}),
-                           ui::Localized("s_consent_body",
-                                         "We show ads so that every picture stays free. With your consent, our "
-                                         "partners may use a device identifier to show ads that suit you and to "
-                                         "measure them. You can decline: you will still see ads, only less "
-                                         "personal ones."),
-                           46, kBrown);
+  auto* text =
+      ui::AddText(ui::MakeChild(inner, "Text", {720, 500}),
+                  ui::Localized("s_consent_body",
+                                "We show ads so that every picture stays free. With your consent, our "
+                                "partners may use a device identifier to show ads that suit you and to "
+                                "measure them. You can decline: you will still see ads, only less "
+                                "personal ones."),
+                  46, kBrown);
   text->wrap = true;
   text->minSize = 26;
 
   auto* accept = ui::MakeChild(window, "AcceptButton", {400, 150}, {-205, -450});
   ui::AddImage(accept, "UI/Common/button_primary.png", {1, 1, 1, 1}, kButtonBorder);
   ui::AddButton(accept, eng::Bind(form, [](ConsentForm& f) { f.Choose(true); }));
-  ui::AddText(ui::MakeChild(accept, "Label", {340, 100}, {0, 6}), ui::Localized("s_consent_accept", "Accept"), 56,
-              {1, 1, 1, 1}, true);
+  ui::AddText(ui::MakeChild(accept, "Label", {340, 100}, {0, 6}), ui::Localized("s_consent_accept", "Accept"),
+              56, {1, 1, 1, 1}, true);
 
   auto* decline = ui::MakeChild(window, "DeclineButton", {400, 150}, {205, -450});
   ui::AddImage(decline, "UI/Common/button_secondary.png", {1, 1, 1, 1}, kButtonBorder);
   ui::AddButton(decline, eng::Bind(form, [](ConsentForm& f) { f.Choose(false); }));
-  ui::AddText(ui::MakeChild(decline, "Label", {340, 100}, {0, 6}), ui::Localized("s_consent_decline", "Decline"),
-              56, {1, 1, 1, 1}, true);
+  ui::AddText(ui::MakeChild(decline, "Label", {340, 100}, {0, 6}),
+              ui::Localized("s_consent_decline", "Decline"), 56, {1, 1, 1, 1}, true);
   return root;
 }
 

@@ -58,7 +58,8 @@ void Later(double seconds, std::function<void()> call) {
   }
   EnsureHook();
   std::lock_guard lock(g_mutex);
-  g_pending.push_back({Time::realtimeSinceStartup() + std::max(0.0, seconds), Time::frameCount(), ++g_order, std::move(call)});
+  g_pending.push_back({Time::realtimeSinceStartup() + std::max(0.0, seconds), Time::frameCount(), ++g_order,
+                       std::move(call)});
 }
 
 int PendingCalls() {

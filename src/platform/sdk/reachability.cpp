@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netinet/in.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -108,7 +108,8 @@ bool HostReachability::ParseHost(const std::string& url, std::string& host, int&
   if (colon != std::string::npos && rest.find(']') == std::string::npos) {
     std::string digits = rest.substr(colon + 1);
     rest = rest.substr(0, colon);
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     port = std::stoi(digits);
     if (port <= 0 || port > 65535) return false;
   }

@@ -3,17 +3,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
-#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -116,8 +115,10 @@ SourceAnswer FetchUrl(const std::string& url, double timeoutSeconds, TransferCon
   curl_multi_add_handle(multi, curl);
   {
     std::lock_guard lock(control.mutex);
-    if (control.canceling) answer.canceled = true;
-    else control.transfers.insert(multi);
+    if (control.canceling)
+      answer.canceled = true;
+    else
+      control.transfers.insert(multi);
   }
   CURLcode code = CURLE_OK;
   bool finished = false;
@@ -245,7 +246,8 @@ void RemoteConfigService::Join() {
   }
 }
 
-void RemoteConfigService::Fetch(double cacheExpirationSeconds, std::function<void(TaskOutcome, const std::string&)> done) {
+void RemoteConfigService::Fetch(double cacheExpirationSeconds,
+                                std::function<void(TaskOutcome, const std::string&)> done) {
   auto settings = SettingsSection("remoteConfig");
   auto s = state;
   std::lock_guard lock(s->mutex);
@@ -261,7 +263,8 @@ void RemoteConfigService::Fetch(double cacheExpirationSeconds, std::function<voi
         s->info.lastFetchStatus = LastFetchStatus::Success;
         early = 1;
       } else {
-        while (!s->attempts.empty() && now - s->attempts.front() > std::chrono::hours(1)) s->attempts.pop_front();
+        while (!s->attempts.empty() && now - s->attempts.front() > std::chrono::hours(1))
+          s->attempts.pop_front();
         auto limit = static_cast<size_t>(std::max(1.0, SettingNumber(settings, "maxFetchesPerHour", 5)));
         if (s->attempts.size() >= limit) {
           s->info.lastFetchStatus = LastFetchStatus::Failure;
@@ -287,7 +290,8 @@ void RemoteConfigService::Fetch(double cacheExpirationSeconds, std::function<voi
       // Stopped by a quit: nothing was learnt, so the fetch information stays as it was.
       {
         std::lock_guard lock(s->mutex);
-        if (s->info.lastFetchStatus == LastFetchStatus::Pending) s->info.lastFetchStatus = LastFetchStatus::Failure;
+        if (s->info.lastFetchStatus == LastFetchStatus::Pending)
+          s->info.lastFetchStatus = LastFetchStatus::Failure;
       }
       Log::Info("RemoteConfig: the fetch was stopped");
       if (done) done(TaskOutcome::Canceled, answer.error);
@@ -372,14 +376,16 @@ std::optional<std::string> RemoteConfigService::Value(const std::string& key) co
 
 // ---- twin ----
 
-void ScriptedRemoteConfig::Fetch(double cacheExpirationSeconds, std::function<void(TaskOutcome, const std::string&)> done) {
+void ScriptedRemoteConfig::Fetch(double cacheExpirationSeconds,
+                                 std::function<void(TaskOutcome, const std::string&)> done) {
   std::lock_guard lock(mutex);
   calls.push_back("Fetch " + std::to_string(static_cast<long long>(cacheExpirationSeconds)));
   info.lastFetchStatus = LastFetchStatus::Pending;
   pending.push_back(std::move(done));
 }
 
-bool ScriptedRemoteConfig::FinishFetch(TaskOutcome outcome, LastFetchStatus status, FetchFailureReason reason) {
+bool ScriptedRemoteConfig::FinishFetch(TaskOutcome outcome, LastFetchStatus status,
+                                       FetchFailureReason reason) {
   std::function<void(TaskOutcome, const std::string&)> done;
   {
     std::lock_guard lock(mutex);

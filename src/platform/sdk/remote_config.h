@@ -47,7 +47,8 @@ using ConfigValues = std::map<std::string, std::string>;
 class IRemoteConfigSdk {
  public:
   virtual ~IRemoteConfigSdk() = default;
-  virtual void Fetch(double cacheExpirationSeconds, std::function<void(TaskOutcome, const std::string& error)> done) = 0;
+  virtual void Fetch(double cacheExpirationSeconds,
+                     std::function<void(TaskOutcome, const std::string& error)> done) = 0;
   virtual void Activate(std::function<void(TaskOutcome, bool activated)> done) = 0;
   virtual void FetchAndActivate(std::function<void(TaskOutcome, bool activated)> done) = 0;
   virtual FetchInfo Info() const = 0;
@@ -62,7 +63,8 @@ class RemoteConfigService : public IRemoteConfigSdk {
  public:
   RemoteConfigService();
   ~RemoteConfigService() override;
-  void Fetch(double cacheExpirationSeconds, std::function<void(TaskOutcome, const std::string&)> done) override;
+  void Fetch(double cacheExpirationSeconds,
+             std::function<void(TaskOutcome, const std::string&)> done) override;
   void Activate(std::function<void(TaskOutcome, bool)> done) override;
   void FetchAndActivate(std::function<void(TaskOutcome, bool)> done) override;
   FetchInfo Info() const override;
@@ -81,7 +83,6 @@ class RemoteConfigService : public IRemoteConfigSdk {
   std::shared_ptr<State> state;
 };
 
-
 // The scriptable twin: fetches wait for the test; activation answers at once on the caller's
 // thread, which the test stands in for a worker.
 class ScriptedRemoteConfig : public IRemoteConfigSdk {
@@ -91,7 +92,8 @@ class ScriptedRemoteConfig : public IRemoteConfigSdk {
   std::vector<std::string> calls;
   bool activateFails = false;
 
-  void Fetch(double cacheExpirationSeconds, std::function<void(TaskOutcome, const std::string&)> done) override;
+  void Fetch(double cacheExpirationSeconds,
+             std::function<void(TaskOutcome, const std::string&)> done) override;
   void Activate(std::function<void(TaskOutcome, bool)> done) override;
   void FetchAndActivate(std::function<void(TaskOutcome, bool)> done) override;
   FetchInfo Info() const override;

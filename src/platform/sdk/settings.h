@@ -2,9 +2,8 @@
 // source): "ads_settings.json" in the data dir when present, else the defaults in the assets
 // ("Data/ads_settings.json"). A file that cannot be read is reported and the defaults serve.
 #pragma once
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace eng::sdk {
 
