@@ -36,19 +36,6 @@ Reach FirstAnswer(HostReachability& reach) {
   return reach.State();
 }
 
-// A port on this machine where nothing listens.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
-
 class Reachability : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,7 +65,7 @@ TEST_F(Reachability, AConfiguredServerAnswersOrNot) {
     std::string url;
     Reach answer;
   } cases[] = {{server.Url("/config"), Reach::Reachable},
-               {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/config", Reach::NotReachable}};
+               {"http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/config", Reach::NotReachable}};
   for (const Case& c : cases) {
     UseUrl(c.url);
     HostReachability reach;

@@ -35,18 +35,6 @@ std::string MakeDataDir(const std::string& url) {
   return pattern;
 }
 
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
-
 // Steps frames, in real time as well (the reachability check runs on its own thread), until
 // `condition` holds or about `seconds` of game time have passed.
 bool PlayUntil(test::GameDriver& game, const std::function<bool()>& condition, double seconds) {
@@ -115,7 +103,7 @@ TEST_F(OnlineStartup, AReachableServerGetsTheConsentFormAskedOnce) {
 }
 
 TEST_F(OnlineStartup, AnUnreachableServerAsksNothingAndStartsNothing) {
-  Boot("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/config");
+  Boot("http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/config");
   ASSERT_TRUE(PlayUntil(*game, Answered, 10));
   EXPECT_FALSE(PlayUntil(
       *game, [] { return eng::sdk::ConsentForm::Current() != nullptr; }, 3));
