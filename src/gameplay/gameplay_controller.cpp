@@ -44,7 +44,9 @@ bool IsPreview() {
 void SetActive(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->SetActive(on);
 }
-}  // namespace
+
+// Main-thread time a frame may spend handing decoded pictures to the renderer.
+constexpr double kUploadBudgetMs = 4.0;}  // namespace
 
 std::function<DateTime()>& GamePlayController::Now() {
   static std::function<DateTime()> now = [] { return DateTime::Now(); };
@@ -79,6 +81,7 @@ struct GamePlayController::InitState {
   std::string key;
   bool loaded = false;
   eng::AssetResult result;
+  std::shared_ptr<eng::Resources::PictureBatch> pictures;
   bool hudDone = false;
 };
 
@@ -156,6 +159,15 @@ eng::Routine GamePlayController::InitRoutine() {
   if (!BeginInit(state)) co_return;
   eng::WaitUntil loaded([raw] { return raw->loaded; });
   co_await loaded;
+  if (raw->result.ok && raw->result.templ) {
+    // The pictures are decoded on the workers and handed to the renderer a few a frame, so
+    // placing the level decodes nothing and the panel's bar keeps moving meanwhile.
+    auto paths = eng::Resources::PicturesNamedIn(raw->result.templ->root);
+    paths.push_back(UIGameController::BackgroundKey(raw->level.backgroundId));
+    raw->pictures = eng::Resources::LoadPicturesAsync(paths);
+    eng::WaitUntil pictures([raw] { return raw->pictures->Upload(kUploadBudgetMs); });
+    co_await pictures;
+  }
   if (!PlaceLevel(state)) co_return;
   eng::WaitUntil hudReady([raw] { return raw->hudDone; });
   co_await hudReady;

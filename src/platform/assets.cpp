@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/template_internal.h"
 #include "platform/time.h"
 
@@ -294,6 +295,7 @@ struct Request {
   std::string kind;      // "template", "picture", "error"
   std::string error;
   std::shared_ptr<Job> job;
+  std::shared_ptr<Resources::PictureBatch> picture;  // decoding on the picture workers
   uint64_t dueFrame = 0;
   std::function<void(const AssetResult&)> done;
 };
@@ -360,7 +362,12 @@ void PumpStore() {
   uint64_t frame = Time::frameCount();
   std::vector<Request> due;
   std::vector<Request> later;
-  for (auto& r : s.pending) (r.dueFrame <= frame ? due : later).push_back(std::move(r));
+  for (auto& r : s.pending) {
+    // A picture still decoding is waited for, so answers keep to their frame; only while the
+    // tests hold the decoders does it stay for a later frame.
+    bool ready = r.dueFrame <= frame && (!r.picture || r.picture->WaitDecoded());
+    (ready ? due : later).push_back(std::move(r));
+  }
   s.pending = std::move(later);
   for (auto& r : due) {
     AssetResult result = Answer(r);
@@ -394,6 +401,7 @@ void LoadAsync(const std::string& address, std::function<void(const AssetResult&
       std::string ext = Extension(full);
       if (ext == ".png") {
         r.kind = "picture";
+        r.picture = Resources::LoadPicturesAsync({r.relative});
       } else if (ext == ".prefab" || ext == ".json" || ext == ".scene") {
         r.kind = "template";
         r.job = std::make_shared<Job>();

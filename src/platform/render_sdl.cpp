@@ -127,7 +127,8 @@ SDL_Texture* SdlRenderer::Upload(Texture* texture) {
       textures.erase(it);
     }
   }
-  if (!texture->surface) return nullptr;
+  // A picture whose surface went at an earlier upload (to another renderer) is read again.
+  if (!texture->surface && !texture->Reload()) return nullptr;
   SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, texture->surface);
   if (!made) {
     Log::Error("render: cannot upload texture " + texture->path + ": " + SDL_GetError());
@@ -152,10 +153,21 @@ SDL_Texture* SdlRenderer::Upload(Texture* texture) {
     }
     SDL_UnlockSurface(texture->surface);
   }
+  // A window's renderer keeps its own copy of the pixels: the decoded one is let go (a level's
+  // pictures are tens of MB). Headless drawing keeps it; tests read and change it.
+  if (!target && !texture->sourceFile.empty()) {
+    texture->IsOpaque();  // looked at while the pixels are here; the answer is kept
+    SDL_FreeSurface(texture->surface);
+    texture->surface = nullptr;
+  }
   std::lock_guard lock(mutex);
   textures[texture] = {made, texture->revision, opaque};
   if (!texture->backendHandle) texture->backendHandle = made;
   return made;
+}
+
+void SdlRenderer::Prepare(Texture* texture) {
+  if (renderer && texture) Upload(texture);
 }
 
 void SdlRenderer::DrawGeometry(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,

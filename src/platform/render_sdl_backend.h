@@ -37,6 +37,7 @@ class SdlRenderer : public Renderer, public TextureOwner {
   void Present() override;
   bool SaveScreenshot(const std::string& pngPath) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  void Prepare(Texture* texture) override;
 
   void ForgetTexture(const Texture* texture) override;
   // The window is closing: its SDL_Renderer goes with it; drawing turns into nothing.

@@ -27,6 +27,9 @@ class Renderer {
   virtual void Present() = 0;
   // Reads the last frame (RGBA) and writes a PNG; answers false with a log line on failure.
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+  // Makes the back end's copy of a picture now rather than at its first draw, so a load can
+  // spread the uploads over frames.
+  virtual void Prepare(Texture* texture) { (void)texture; }
   // The frame drawn so far as RGBA bytes, rows from the top (tests and golden images).
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     (void)rgba, (void)width, (void)height;

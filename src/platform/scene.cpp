@@ -1,6 +1,7 @@
 // Scenes: a switch tears the active scene down and builds the next from its template (or
-// builder) at the end of a frame. Loading is spread over frames rather than threads so that a
-// headless run switches scenes on the same frame every time.
+// builder) at the end of a frame. The template is read and its objects built on the main
+// thread; its pictures decode on worker threads while the switch is held. Headless runs wait
+// for those workers, so they switch scenes on the same frame every time.
 #include "platform/scene.h"
 
 #include <deque>
@@ -12,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/object_internal.h"
+#include "platform/render.h"
 #include "platform/template.h"
 #include "platform/template_internal.h"
 #include "platform/time.h"
@@ -28,7 +30,11 @@ struct PendingLoad {
   uint64_t readFrame = 0;
   std::function<void()> builder;
   std::vector<TemplatePtr> objects;
+  std::shared_ptr<Resources::PictureBatch> pictures;  // the scene's pictures, decoding
 };
+
+// Main-thread time a frame may spend handing a held scene's decoded pictures to the renderer.
+constexpr double kUploadBudgetMs = 4.0;
 
 struct Handler {
   SceneManager::Token token;
@@ -110,7 +116,11 @@ bool Read(PendingLoad& load) {
     return false;
   }
   for (auto& object : root["objects"]) load.objects.push_back(std::make_shared<const Template>(file, object));
-  load.op->progress = 0.9f;
+  // The pictures decode on the workers while activation is held, so building the objects
+  // decodes nothing on this thread.
+  load.pictures = Resources::LoadPicturesAsync(Resources::PicturesNamedIn(root));
+  bool ready = load.async ? load.pictures->Upload(kUploadBudgetMs) : load.pictures->WaitDecoded();
+  load.op->progress = ready ? 0.9f : 0.9f * load.pictures->Progress();
   return true;
 }
 
@@ -245,6 +255,11 @@ void SceneManager::ProcessPendingLoads() {
       s.queue.pop_front();
       Finish(load, true);
     }
+    return;
+  }
+  if (head.pictures && head.op->progress < 0.9f) {
+    bool ready = head.pictures->Upload(kUploadBudgetMs);
+    head.op->progress = ready ? 0.9f : 0.9f * head.pictures->Progress();
     return;
   }
   if (head.op->allowSceneActivation && Time::frameCount() > head.readFrame) {

@@ -4,11 +4,22 @@
 
 #include <SDL.h>
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/assets.h"
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/renderer.h"
+#include "platform/sprite.h"
 #include "platform/template.h"
 
 namespace eng {
@@ -23,6 +34,71 @@ SpriteCache& Cache() {
   static SpriteCache cache;
   return cache;
 }
+std::atomic<int> g_mainThreadDecodes{0};
+
+// A few threads that decode pictures, one job at a time each. PNG inflate is most of a level's
+// load; spread over the cores it no longer stops the frames.
+class DecodePool {
+ public:
+  ~DecodePool() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    cv.notify_all();
+    for (auto& t : threads) t.join();
+  }
+  void Submit(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex);
+      if (threads.empty()) {
+        // The decoder's own one-time set-up is not safe to race: do it here, on the caller.
+        IMG_Init(IMG_INIT_PNG);
+        unsigned cores = std::thread::hardware_concurrency();
+        unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+        for (unsigned i = 0; i < count; ++i) threads.emplace_back([this] { Loop(); });
+      }
+      queue.push_back(std::move(job));
+    }
+    cv.notify_one();
+  }
+  bool Held() {
+    std::lock_guard lock(mutex);
+    return held;
+  }
+  void Hold(bool on) {
+    {
+      std::lock_guard lock(mutex);
+      held = on;
+    }
+    cv.notify_all();
+  }
+
+ private:
+  void Loop() {
+    while (true) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [this] { return stop || (!held && !queue.empty()); });
+        if (stop) return;
+        job = std::move(queue.front());
+        queue.pop_front();
+      }
+      job();
+    }
+  }
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::deque<std::function<void()>> queue;
+  std::vector<std::thread> threads;
+  bool stop = false;
+  bool held = false;
+};
+DecodePool& Pool() {
+  static DecodePool pool;
+  return pool;
+}
 
 std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error) {
   {
@@ -36,6 +112,7 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error
     return nullptr;
   }
   // Decoding happens outside the lock; two threads asking at once both decode, one wins.
+  if (MainThread::IsMainThread()) ++g_mainThreadDecodes;
   auto texture = Texture::LoadFile(file);
   if (!texture) {
     error = "cannot read picture " + path;
@@ -85,6 +162,107 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
   auto [it, inserted] = Cache().sprites.emplace(path, sprite);
   return it->second;
 }
+
+float PictureBatch::Progress() const {
+  if (paths.empty()) return 1.0f;
+  return (static_cast<float>(decoded.load()) + static_cast<float>(uploaded)) / (2.0f * static_cast<float>(paths.size()));
+}
+
+bool PictureBatch::Upload(double budgetMs) {
+  const bool fixedSteps = Engine::IsHeadless();
+  if (!Decoded() && (!fixedSteps || !WaitDecoded())) return false;
+  Renderer* renderer = Engine::GetRenderer();
+  if (!renderer || !Engine::RenderingEnabled()) {
+    uploaded = paths.size();
+    return true;
+  }
+  if (fixedSteps) budgetMs = 1e9;
+  auto start = std::chrono::steady_clock::now();
+  while (uploaded < paths.size()) {
+    std::shared_ptr<Texture> texture;
+    {
+      std::lock_guard lock(mutex);
+      texture = textures[uploaded];
+    }
+    ++uploaded;
+    if (texture) renderer->Prepare(texture.get());
+    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    if (spent.count() >= budgetMs) break;
+  }
+  return uploaded == paths.size();
+}
+
+bool PictureBatch::WaitDecoded() const {
+  while (!Decoded()) {
+    if (Pool().Held()) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  return true;
+}
+
+std::vector<std::shared_ptr<Texture>> PictureBatch::Textures() const {
+  std::lock_guard lock(mutex);
+  return textures;
+}
+
+struct PictureJob {
+  static void Run(const std::shared_ptr<PictureBatch>& batch, size_t index) {
+    std::string error;
+    auto texture = LoadTexture(batch->paths[index], error);  // a miss is logged where it is used
+    {
+      std::lock_guard lock(batch->mutex);
+      batch->textures[index] = std::move(texture);
+    }
+    batch->decoded.fetch_add(1);
+  }
+};
+
+std::shared_ptr<PictureBatch> LoadPicturesAsync(const std::vector<std::string>& paths) {
+  auto batch = std::make_shared<PictureBatch>();
+  for (const auto& p : paths)
+    if (std::find(batch->paths.begin(), batch->paths.end(), p) == batch->paths.end()) batch->paths.push_back(p);
+  batch->textures.resize(batch->paths.size());
+  for (size_t i = 0; i < batch->paths.size(); ++i) {
+    {
+      std::lock_guard lock(Cache().mutex);
+      auto it = Cache().textures.find(batch->paths[i]);
+      if (it != Cache().textures.end()) {
+        batch->textures[i] = it->second;
+        batch->decoded.fetch_add(1);
+        continue;
+      }
+    }
+    Pool().Submit([batch, i] { PictureJob::Run(batch, i); });
+  }
+  return batch;
+}
+
+namespace {
+bool EndsWithPng(const std::string& s) {
+  if (s.size() < 4) return false;
+  for (size_t i = 0; i < 4; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - 4 + i])) != ".png"[i]) return false;
+  return true;
+}
+void CollectPictures(const Json& j, std::vector<std::string>& out) {
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (EndsWithPng(s)) out.push_back(s);
+  } else if (j.is_object() || j.is_array()) {
+    for (const auto& child : j) CollectPictures(child, out);
+  }
+}
+}  // namespace
+
+std::vector<std::string> PicturesNamedIn(const Json& templateRoot) {
+  std::vector<std::string> out;
+  CollectPictures(templateRoot, out);
+  return out;
+}
+
+int MainThreadPictureDecodes() { return g_mainThreadDecodes.load(); }
+
+void HoldPictureDecodes(bool hold) { Pool().Hold(hold); }
 
 void ClearSpriteCache() {
   std::lock_guard lock(Cache().mutex);

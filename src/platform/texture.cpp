@@ -120,7 +120,21 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& filePath) {
   auto t = FromSurface(loaded, filePath);
   if (!t->surface) return nullptr;
   BleedIntoClearPixels(t->surface);
+  t->sourceFile = filePath;
   return t;
+}
+
+bool Texture::Reload() {
+  if (surface) return true;
+  if (sourceFile.empty()) return false;
+  auto again = LoadFile(sourceFile);
+  if (!again || again->width != width || again->height != height) {
+    Log::Error("render: cannot read picture " + sourceFile + " again");
+    return false;
+  }
+  surface = again->surface;
+  again->surface = nullptr;
+  return true;
 }
 
 }  // namespace eng

@@ -11,10 +11,13 @@
 #include "core/music_manager.h"
 #include "core/services_bridge.h"
 #include "core/use_profile.h"
+#include "gameplay/gameplay_controller.h"
+#include "gameplay/level.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/os.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -184,6 +187,54 @@ TEST_F(GameFlow, StartLevelOpensThatLevelAndAnUnknownIdStartsAsUsual) {
   ASSERT_TRUE(game.Relaunch());
   game.WaitUntil([] { return SceneName() == "HomeScene"; }, 60 * 6, "an unknown id starts as usual");
   EXPECT_EQ(plv::GameController::Instance()->FirstScene(), "HomeScene");
+}
+
+// The largest level opened at start, with the picture decoders held as a slow disk would: the
+// panel holds the switch with its bar short of full, nothing decodes on the main thread, and
+// when the scene shows, every picture of the level is in place.
+TEST_F(GameFlow, ALevelsPicturesAreReadyBeforeItsSceneShows) {
+  test::GameDriverOptions options;
+  options.startLevel = 30;
+  test::GameDriver game(options);
+  ASSERT_TRUE(game.Booted());
+  struct Release {
+    ~Release() { eng::Resources::HoldPictureDecodes(false); }
+  } release;
+  game.StepSeconds(1.0);
+  auto* panel = LoadingPanel::Instance();
+  ASSERT_NE(panel, nullptr);
+  const int decodesBefore = eng::Resources::MainThreadPictureDecodes();
+  eng::Resources::HoldPictureDecodes(true);
+  game.StepSeconds(10.0);
+  EXPECT_EQ(SceneName(), "BootScene") << "the switch went ahead of its pictures";
+  EXPECT_TRUE(panel->canvas->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(panel->canvas->alpha, 1.0f);
+  EXPECT_LT(panel->Fill(), 0.9f);
+  EXPECT_FALSE(panel->isLoad);
+
+  eng::Resources::HoldPictureDecodes(false);
+  bool placedWhenShown = false, picturesWhenShown = false;
+  std::string missing;
+  game.WaitUntil(
+      [&] {
+        if (SceneName() != "GameplayScene" || panel->canvas->alpha >= 1.0f) return false;
+        // The first frame the scene shows through the panel.
+        auto* gc = plv::GamePlayController::Instance();
+        placedWhenShown = gc && gc->currentLevel.get();
+        picturesWhenShown = true;
+        for (auto* r : eng::FindObjectsOfType<eng::SpriteRenderer>(true))
+          if (!r->sprite || !r->sprite->texture || r->sprite->texture->width <= 0) {
+            picturesWhenShown = false;
+            missing = r->gameObject()->name;
+          }
+        return true;
+      },
+      60 * 10, "the level's scene shows");
+  EXPECT_TRUE(placedWhenShown);
+  EXPECT_TRUE(picturesWhenShown) << missing;
+  EXPECT_GT(eng::FindObjectsOfType<eng::SpriteRenderer>(true).size(), 100u);
+  EXPECT_EQ(eng::Resources::MainThreadPictureDecodes(), decodesBefore)
+      << "pictures of the level or its scene were decoded on the main thread";
 }
 
 TEST_F(GameFlow, LaterChangesFadeInPlayTheSoundAndIgnoreAnOverlappingChange) {

@@ -1,0 +1,79 @@
+// Level loading as the player meets it (measure, never assert): the gameplay scene opened on a
+// level with every picture read afresh, stepped frame by frame until play starts. Per level id:
+// the main thread's CPU time over the whole load, its worst single frame, and the frames it took.
+// Worker threads (picture decoding) are not counted: the frame rate is what the player sees.
+//
+//   build/benchmarks --benchmark_filter=LevelLoad            all levels
+//   build/benchmarks --benchmark_filter='LevelLoad/30$'      the largest
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include "platform/render.h"
+
+#include "core/game_config.h"
+#include "core/level_data.h"
+#include "gameplay/gameplay_controller.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+
+namespace {
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void BM_LevelLoad(benchmark::State& state) {
+  const int id = static_cast<int>(state.range(0));
+  eng::Store::Install(eng::CreateMemoryStore());
+  eng::EngineOptions o;
+  o.headless = true;
+  o.width = 1080;
+  o.height = 1920;
+  eng::Engine::Init(o);
+  eng::Engine::SetScreenSize({1080, 1920});
+  eng::Engine::SetRenderingEnabled(false);
+  auto db = plv::LevelDatabase::Load("Data/LevelDatabase.json");
+  auto level = db->FindById(id);
+  if (!level) {
+    state.SkipWithError("no such level");
+    eng::Engine::Shutdown();
+    return;
+  }
+  auto* object = eng::GameObject::Create("Config");
+  eng::DontDestroyOnLoad(object);
+  object->AddComponent<plv::GameConfig>()->currentLevelData = level;
+  double total = 0, worst = 0, frames = 0;
+  for (auto _ : state) {
+    eng::Resources::ClearCache();  // the template and every picture are read again
+    eng::SceneManager::LoadScene("GameplayScene");
+    double sum = 0, top = 0;
+    int n = 0;
+    for (; n < 600; ++n) {
+      double before = ThreadCpuMs();
+      eng::Engine::Step(1.0 / 60);
+      double spent = ThreadCpuMs() - before;
+      sum += spent;
+      if (spent > top) top = spent;
+      auto* gc = plv::GamePlayController::Instance();
+      if (gc && (gc->gameState == plv::StateGame::Playing || !gc->refusal.empty())) break;
+    }
+    total += sum;
+    worst = std::max(worst, top);
+    frames += n + 1;
+    state.SetIterationTime(sum / 1e3);
+    eng::SceneManager::LoadScene("BootScene");  // leave the level before the next round
+    eng::Engine::Step(1.0 / 60);
+  }
+  double rounds = static_cast<double>(state.iterations());
+  state.counters["main_ms"] = total / rounds;
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["frames"] = frames / rounds;
+  eng::Engine::Shutdown();
+}
+BENCHMARK(BM_LevelLoad)->DenseRange(1, 32)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
