@@ -81,11 +81,16 @@ class MixerAudioDevice;
 class MixerClip : public detail::ClipBackend {
  public:
   MixerAudioDevice* owner = nullptr;
-  Mix_Chunk* chunk = nullptr;
+  Mix_Chunk* chunk = nullptr;  // decoded whole: short sounds
+  Mix_Music* music = nullptr;  // read as it plays: long ones (the background music)
   // The chunk resampled for each pitch it was played at, by pitch step (see PitchKey).
   std::map<int, Mix_Chunk*> pitched;
   ~MixerClip() override;
 };
+
+// Clips at least this long stream through the mixer's music channel instead of being decoded
+// to memory up front (the background music is 42 s: 7.5 MB of samples and 76 ms at start-up).
+constexpr float kStreamSeconds = 10.0f;
 
 // Pitches are resampled in steps of 1/200 (under a tenth of a semitone near 1): close pitches
 // share one copy of the sound.
@@ -103,11 +108,14 @@ class MixerAudioDevice : public AudioDevice {
   ~MixerAudioDevice() override {
     if (!opened) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (MixerClip* c : clips) {
       if (c->chunk) Mix_FreeChunk(c->chunk);
       for (auto& [key, chunk] : c->pitched) Mix_FreeChunk(chunk);
       c->pitched.clear();
+      if (c->music) Mix_FreeMusic(c->music);
       c->chunk = nullptr;
+      c->music = nullptr;
       c->owner = nullptr;
     }
     clips.clear();
@@ -139,9 +147,22 @@ class MixerAudioDevice : public AudioDevice {
 
   bool LoadClip(AudioClip& clip) override {
     if (auto* have = static_cast<MixerClip*>(static_cast<detail::ClipBackend*>(clip.backendHandle)))
-      if (have->owner == this && have->chunk) return true;
+      if (have->owner == this && (have->chunk || have->music)) return true;
     std::string file = Resources::Resolve(clip.path);
     if (file.empty()) file = clip.path;  // already a file path (tests, tools)
+    if (clip.length <= 0) clip.length = detail::ProbeClipLength(file);
+    if (clip.length >= kStreamSeconds) {
+      if (Mix_Music* music = Mix_LoadMUS(file.c_str())) {
+        delete static_cast<detail::ClipBackend*>(clip.backendHandle);
+        auto* backend = new MixerClip;
+        backend->owner = this;
+        backend->music = music;
+        clip.backendHandle = static_cast<detail::ClipBackend*>(backend);
+        clips.insert(backend);
+        return true;
+      }
+      Log::Warning("audio: cannot stream " + clip.path + " (" + Mix_GetError() + "); decoding it whole");
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
       Log::Error("audio: cannot read " + clip.path + ": " + Mix_GetError());
@@ -172,6 +193,14 @@ class MixerAudioDevice : public AudioDevice {
     for (auto& [key, chunk] : backend->pitched) Mix_FreeChunk(chunk);
     backend->pitched.clear();
     backend->chunk = nullptr;
+    if (backend->music) {
+      if (backend == streaming) {
+        Mix_HaltMusic();
+        streaming = nullptr;
+      }
+      Mix_FreeMusic(backend->music);
+      backend->music = nullptr;
+    }
     backend->owner = nullptr;
     clips.erase(backend);
   }
@@ -179,6 +208,19 @@ class MixerAudioDevice : public AudioDevice {
   Voice Play(const AudioClip& clip, float volume, bool loop, float pitch) override {
     if (!LoadClip(const_cast<AudioClip&>(clip))) return 0;
     auto* backend = static_cast<MixerClip*>(static_cast<detail::ClipBackend*>(clip.backendHandle));
+    if (backend->music) {
+      // One stream at a time: a second long clip takes the music channel over. It plays at its
+      // own pitch: the mixer cannot resample a stream.
+      (void)pitch;
+      if (Mix_PlayMusic(backend->music, loop ? -1 : 1) != 0) {
+        Log::Warning("audio: cannot play " + clip.path + ": " + Mix_GetError());
+        return 0;
+      }
+      Mix_VolumeMusic(static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f));
+      streaming = backend;
+      musicLength = clip.length;
+      return --musicVoice;
+    }
     Mix_Chunk* chunk = AtPitch(backend, pitch, clip.path);
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 && channelCount < kMaxChannels) {
@@ -198,15 +240,28 @@ class MixerAudioDevice : public AudioDevice {
   }
 
   float PlayedLength(Voice voice) const override {
+    if (IsMusic(voice)) return musicLength;
     int ch = ChannelOf(voice);
     return ch >= 0 ? lengths[static_cast<size_t>(ch)] : 0;
   }
 
   void Stop(Voice voice) override {
+    if (IsMusic(voice)) {
+      Mix_HaltMusic();
+      streaming = nullptr;
+      return;
+    }
     int ch = ChannelOf(voice);
     if (ch >= 0) Mix_HaltChannel(ch);
   }
   void Pause(Voice voice, bool paused) override {
+    if (IsMusic(voice)) {
+      if (paused)
+        Mix_PauseMusic();
+      else
+        Mix_ResumeMusic();
+      return;
+    }
     int ch = ChannelOf(voice);
     if (ch < 0) return;
     if (paused)
@@ -215,10 +270,15 @@ class MixerAudioDevice : public AudioDevice {
       Mix_Resume(ch);
   }
   void SetVolume(Voice voice, float volume) override {
+    if (IsMusic(voice)) {
+      Mix_VolumeMusic(static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME + 0.5f));
+      return;
+    }
     int ch = ChannelOf(voice);
     if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
   }
   bool IsPlaying(Voice voice) const override {
+    if (voice < 0) return voice == musicVoice && streaming && Mix_PlayingMusic();
     int ch = ChannelOf(voice);
     return ch >= 0 && Mix_Playing(ch);
   }
@@ -229,10 +289,18 @@ class MixerAudioDevice : public AudioDevice {
           Mix_Pause(ch);
           pausedByAll.push_back(VoiceOf(ch));
         }
+      if (streaming && Mix_PlayingMusic() && !Mix_PausedMusic()) {
+        Mix_PauseMusic();
+        pausedByAll.push_back(musicVoice);
+      }
       return;
     }
-    for (Voice voice : pausedByAll)
-      if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+    for (Voice voice : pausedByAll) {
+      if (IsMusic(voice))
+        Mix_ResumeMusic();
+      else if (int ch = ChannelOf(voice); ch >= 0)
+        Mix_Resume(ch);
+    }
     pausedByAll.clear();
   }
 
@@ -326,7 +394,13 @@ class MixerAudioDevice : public AudioDevice {
     return chunk;
   }
 
+  // Music voices are negative, one new one a play, so a stale one never touches a later play.
+  bool IsMusic(Voice voice) const { return voice < 0 && voice == musicVoice && streaming; }
+
   bool opened = false;
+  MixerClip* streaming = nullptr;  // what the music channel plays
+  Voice musicVoice = 0;
+  float musicLength = 0;
   std::set<MixerClip*> clips;
   std::vector<int> generations;
   std::vector<float> lengths;      // seconds of what each channel last started

@@ -2,6 +2,7 @@
 // stop), clip lengths read from files, and the mixer device on SDL's dummy driver.
 #include "platform/audio.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -287,6 +288,66 @@ TEST(AudioMixer, PitchResamplesTheSoundOnTheDummyDriver) {
     auto pitched = device->Play(*clip, 1, true, 1.5f);
     clip.reset();  // its pitched copies go with it, halted first
     EXPECT_FALSE(device->IsPlaying(pitched));
+  }
+  if (saved.empty())
+    unsetenv("SDL_AUDIODRIVER");
+  else
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  std::filesystem::remove_all(dir);
+}
+
+// The background music is long: it plays from its file through the mixer's music stream, beside
+// the short sounds, with the same voice rules.
+TEST(AudioMixer, LongClipsStreamBesideShortOnes) {
+  auto dir = std::filesystem::temp_directory_path() / "plivane_mixer_stream_test";
+  std::filesystem::create_directories(dir);
+  std::string longWav = (dir / "music.wav").string(), shortWav = (dir / "beep.wav").string();
+  WriteWav(longWav, 8000, 12);
+  WriteWav(shortWav, 8000, 1);
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    auto device = CreateMixerAudioDevice();
+    ASSERT_NE(device, nullptr);
+    auto music = std::make_shared<AudioClip>();
+    music->path = longWav;
+    auto beep = std::make_shared<AudioClip>();
+    beep->path = shortWav;
+    ASSERT_TRUE(device->LoadClip(*music));
+    ASSERT_TRUE(device->LoadClip(*beep));
+    EXPECT_NEAR(music->length, 12.0f, 0.01f);
+    auto effect = device->Play(*beep, 1, true);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "a short sound went to the stream";
+    auto voice = device->Play(*music, 0.5f, true);
+    ASSERT_NE(voice, 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the long clip is not streamed";
+    EXPECT_TRUE(device->IsPlaying(voice));
+    EXPECT_NEAR(device->PlayedLength(voice), 12.0f, 0.01f);
+    EXPECT_TRUE(device->IsPlaying(effect));
+    device->SetVolume(voice, 0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    device->PauseAll(true);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    device->PauseAll(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    device->Pause(voice, true);
+    device->PauseAll(true);
+    device->PauseAll(false);
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "paused on its own, it stays paused";
+    device->Pause(voice, false);
+    auto again = device->Play(*music, 1, true);
+    EXPECT_NE(again, voice);
+    device->Stop(voice);  // stale: must not stop the new play
+    EXPECT_TRUE(device->IsPlaying(again));
+    EXPECT_FALSE(device->IsPlaying(voice));
+    device->Stop(again);
+    EXPECT_FALSE(device->IsPlaying(again));
+    EXPECT_TRUE(device->IsPlaying(effect));
+    auto last = device->Play(*music, 1, false);
+    EXPECT_TRUE(device->IsPlaying(last));
+    music.reset();  // freed while playing: the device halts the stream first
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
   }
   if (saved.empty())
     unsetenv("SDL_AUDIODRIVER");
