@@ -4,7 +4,9 @@
 
 #include "core/config.h"
 #include "core/music_manager.h"
+#include "core/screen_message.h"
 #include "core/services_bridge.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -118,6 +120,7 @@ eng::Routine LoadingPanel::ChangeSequence(std::string scene, std::function<void(
   // Phase 2: the real load, activation held until it reaches 0.9.
   float base = fill;
   std::string target = scene;
+  bool loaded = false;
   for (int attempt = 0; attempt < 2; ++attempt) {
     auto op = eng::SceneManager::LoadSceneAsync(target);
     if (op) {
@@ -128,12 +131,16 @@ eng::Routine LoadingPanel::ChangeSequence(std::string scene, std::function<void(
         if (op->progress >= 0.9f) op->allowSceneActivation = true;
       }
     }
-    if (op && !op->failed) break;
+    if (op && !op->failed) {
+      loaded = true;
+      break;
+    }
     // A scene that cannot be read must not leave the player on a full bar forever: fall back
-    // to the home screen once.
+    // to the home screen once, and say so there.
     eng::Log::Error("LoadingPanel: scene \"" + target + "\" could not be loaded");
     if (target == SceneName::HOME_SCENE) break;
     target = SceneName::HOME_SCENE;
+    ScreenMessage::Show(eng::Localization::Get("s_level_load_failed"));
   }
 
   // Phase 3: simulated finish; the bar reaches 100% here.
@@ -151,6 +158,9 @@ eng::Routine LoadingPanel::ChangeSequence(std::string scene, std::function<void(
   if (action) action();
   isLoad = true;
   changing = false;
+  // No scene came up, so no controller will take the panel down: do it here (the scene left
+  // on screen is the one before).
+  if (!loaded) ActiveScene(nullptr);
 }
 
 void LoadingPanel::ActiveScene(std::function<void()> action) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_message.h"
 #include "core/event_dispatcher.h"
 #include "platform/object.h"
 #include "platform/render.h"
@@ -116,15 +117,5 @@ class PraiseWord : public eng::Component {
   void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
 };
 
-// A message that stays on screen across a scene change, then fades and removes itself (the
-// refusal of a level, shown over the home screen).
-class ScreenMessage : public eng::Component {
- public:
-  static void Show(const std::string& text, float seconds = 4);
-  float secondsLeft = 4;
-
- protected:
-  void Update() override;
-};
 
 }  // namespace plv

@@ -129,6 +129,7 @@ bool Read(PendingLoad& load) {
 bool BuildObjects(PendingLoad& load, std::vector<std::shared_ptr<GameObject>>& out) {
   for (auto& tmpl : load.objects) {
     TemplateReader reader;
+    reader.missingPicturesAllowed = true;
     auto root = detail::BuildDetached(tmpl, reader);
     if (!root) {
       for (auto& built : out) ObjectSystem::Discard(built);

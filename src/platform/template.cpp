@@ -136,6 +136,11 @@ bool TemplateReader::Read(const Json& j, const char* key, std::shared_ptr<Sprite
     return true;
   }
   auto sprite = Resources::LoadSprite(path);
+  if (!sprite && missingPicturesAllowed) {
+    Log::Error(Where(*this) + "picture \"" + path + "\" (field \"" + key + "\") cannot be loaded; shown without it");
+    out = nullptr;
+    return true;
+  }
   if (!sprite) {
     // A missing picture refuses the template: a half-drawn level is worse than a clear refusal.
     Fail("picture \"" + path + "\" (field \"" + key + "\") cannot be loaded");

@@ -81,6 +81,9 @@ class TemplateReader {
   std::string objectPath;
   GameObject* templateRoot = nullptr;
   bool quiet = false;      // ValidateTemplate: report, do not log
+  // Scenes: a picture that cannot be read is logged and left out, so the screen still shows
+  // (a level's template, with this off, is refused: a half-drawn level is worse).
+  bool missingPicturesAllowed = false;
   std::string firstError;  // "<file>: <object path>: <reason>" of the first Fail
   void Defer(const Json& ref, std::function<bool(Object*)> assign);
   bool ResolveAll();

@@ -52,6 +52,7 @@ bool GameDriver::Boot() {
   boot.language = driverOptions.language;
   if (!driverOptions.firstScene.empty()) boot.firstScene = driverOptions.firstScene;
   boot.startLevel = driverOptions.startLevel;
+  boot.assetsRoot = driverOptions.assetsRoot;
   boot.installSignalSaves = false;  // the test runner owns the process's signals
   eng::sdk::Sdks::SetReachability(
       driverOptions.realReachability ? nullptr : std::make_shared<eng::sdk::ScriptedReachability>());
@@ -64,6 +65,7 @@ bool GameDriver::Boot() {
 
 GameDriver::~GameDriver() {
   if (booted) plv::ShutdownGame();
+  if (!driverOptions.assetsRoot.empty()) eng::Resources::SetRoot("");
   eng::Engine::SetRenderingEnabled(true);
   eng::AssetStore::ClearTestSettings();
   eng::Resources::ClearCache();
