@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "core/boot.h"
 #include "platform/engine.h"
@@ -38,6 +41,12 @@ bool ParseInt(const std::string& text, long long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Pictures are decoded on worker threads and freed on this one once the window's renderer
+  // holds them. A fixed threshold keeps such large blocks mapped, so they go back to the system
+  // when freed instead of staying in a worker's arena (level 30 in a window: 286 MB -> 239 MB).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   plv::BootOptions options;
   long long frames = 0;
   std::string screenshot;
