@@ -8,13 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include "platform/render.h"
 
 #include "core/game_config.h"
 #include "core/level_data.h"
 #include "gameplay/gameplay_controller.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 

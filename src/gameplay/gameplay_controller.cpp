@@ -46,7 +46,8 @@ void SetActive(const eng::Ref<eng::GameObject>& o, bool on) {
 }
 
 // Main-thread time a frame may spend handing decoded pictures to the renderer.
-constexpr double kUploadBudgetMs = 4.0;}  // namespace
+constexpr double kUploadBudgetMs = 4.0;
+}  // namespace
 
 std::function<DateTime()>& GamePlayController::Now() {
   static std::function<DateTime()> now = [] { return DateTime::Now(); };

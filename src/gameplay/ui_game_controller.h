@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/screen_message.h"
 #include "core/event_dispatcher.h"
+#include "core/screen_message.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/template.h"
@@ -116,6 +116,5 @@ class PraiseWord : public eng::Component {
   static constexpr float kRise = 60;  // pixels the word rises while it fades
   void Deserialize(const eng::Json& fields, eng::TemplateReader& reader) override;
 };
-
 
 }  // namespace plv

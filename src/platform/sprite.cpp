@@ -3,7 +3,6 @@
 #include "platform/sprite.h"
 
 #include <SDL.h>
-
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -165,7 +164,8 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
 
 float PictureBatch::Progress() const {
   if (paths.empty()) return 1.0f;
-  return (static_cast<float>(decoded.load()) + static_cast<float>(uploaded)) / (2.0f * static_cast<float>(paths.size()));
+  return (static_cast<float>(decoded.load()) + static_cast<float>(uploaded)) /
+         (2.0f * static_cast<float>(paths.size()));
 }
 
 bool PictureBatch::Upload(double budgetMs) {
@@ -220,7 +220,8 @@ struct PictureJob {
 std::shared_ptr<PictureBatch> LoadPicturesAsync(const std::vector<std::string>& paths) {
   auto batch = std::make_shared<PictureBatch>();
   for (const auto& p : paths)
-    if (std::find(batch->paths.begin(), batch->paths.end(), p) == batch->paths.end()) batch->paths.push_back(p);
+    if (std::find(batch->paths.begin(), batch->paths.end(), p) == batch->paths.end())
+      batch->paths.push_back(p);
   batch->textures.resize(batch->paths.size());
   for (size_t i = 0; i < batch->paths.size(); ++i) {
     {

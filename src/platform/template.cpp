@@ -137,7 +137,8 @@ bool TemplateReader::Read(const Json& j, const char* key, std::shared_ptr<Sprite
   }
   auto sprite = Resources::LoadSprite(path);
   if (!sprite && missingPicturesAllowed) {
-    Log::Error(Where(*this) + "picture \"" + path + "\" (field \"" + key + "\") cannot be loaded; shown without it");
+    Log::Error(Where(*this) + "picture \"" + path + "\" (field \"" + key +
+               "\") cannot be loaded; shown without it");
     out = nullptr;
     return true;
   }

@@ -80,7 +80,7 @@ class TemplateReader {
   std::string file;
   std::string objectPath;
   GameObject* templateRoot = nullptr;
-  bool quiet = false;      // ValidateTemplate: report, do not log
+  bool quiet = false;  // ValidateTemplate: report, do not log
   // Scenes: a picture that cannot be read is logged and left out, so the screen still shows
   // (a level's template, with this off, is refused: a half-drawn level is worse).
   bool missingPicturesAllowed = false;

@@ -18,8 +18,8 @@ class Texture {
   // RGBA32, owned. A window's back end keeps its own copy and frees this once uploaded (for
   // pictures read from a file, which it can read again); headless drawing keeps it.
   SDL_Surface* surface = nullptr;
-  std::string sourceFile;          // the file it was decoded from (empty: made in memory)
-  void* backendHandle = nullptr;   // the renderer's texture, made on first draw
+  std::string sourceFile;         // the file it was decoded from (empty: made in memory)
+  void* backendHandle = nullptr;  // the renderer's texture, made on first draw
   // Bump after changing the surface's pixels: the renderer uploads it again on its next draw.
   uint32_t revision = 0;
   // Tells textures apart even when one is freed and the next is made at the same address.

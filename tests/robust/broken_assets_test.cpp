@@ -48,12 +48,12 @@ struct AssetCopy {
 
 struct BrokenCase {
   const char* name;
-  const char* file;         // relative to the assets root
-  bool removeIt;            // else: replaced by bytes that are not what it should be
-  bool returningPlayer;     // starts on the home screen, else in level 1
-  const char* endScene;     // where the player ends up
-  const char* logged;       // part of a log line
-  bool message;             // the visible message over the home screen
+  const char* file;      // relative to the assets root
+  bool removeIt;         // else: replaced by bytes that are not what it should be
+  bool returningPlayer;  // starts on the home screen, else in level 1
+  const char* endScene;  // where the player ends up
+  const char* logged;    // part of a log line
+  bool message;          // the visible message over the home screen
 };
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
@@ -120,15 +120,14 @@ TEST_P(BrokenAssets, NeverStuckAlwaysTold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenAssets,
-    ::testing::Values(
-        BrokenCase{"LevelBackgroundMissing", "Background/background_1.png", true, false, "GameplayScene",
-                   "cannot be loaded", false},
-        BrokenCase{"HomePictureMissing", "UI/Home/home_header.png", true, true, "HomeScene", "cannot be loaded",
-                   false},
-        BrokenCase{"GameplaySceneUnreadable", "Scenes/GameplayScene.scene", false, false, "HomeScene",
-                   "could not be loaded", true},
-        BrokenCase{"HomeSceneUnreadable", "Scenes/HomeScene.scene", false, true, "BootScene", "could not be loaded",
-                   false}),
+    ::testing::Values(BrokenCase{"LevelBackgroundMissing", "Background/background_1.png", true, false,
+                                 "GameplayScene", "cannot be loaded", false},
+                      BrokenCase{"HomePictureMissing", "UI/Home/home_header.png", true, true, "HomeScene",
+                                 "cannot be loaded", false},
+                      BrokenCase{"GameplaySceneUnreadable", "Scenes/GameplayScene.scene", false, false,
+                                 "HomeScene", "could not be loaded", true},
+                      BrokenCase{"HomeSceneUnreadable", "Scenes/HomeScene.scene", false, true, "BootScene",
+                                 "could not be loaded", false}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

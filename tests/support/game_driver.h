@@ -28,7 +28,7 @@ struct GameDriverOptions {
   // false: the device is online through the reachability twin, whatever this machine's network
   // is; true: the game's own check of the network (or of the configured server).
   bool realReachability = false;
-  std::string assetsRoot;            // empty: the build's source assets
+  std::string assetsRoot;  // empty: the build's source assets
 };
 
 class GameDriver : public TestWorld {
