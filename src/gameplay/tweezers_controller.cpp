@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "gameplay/camera_controller.h"
-#include "gameplay/gameplay_access.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/hscroll_controller.h"
 #include "gameplay/level.h"
@@ -22,11 +21,6 @@ REGISTER_COMPONENT(TweezersController);
 
 using eng::Vec2;
 using eng::Vec3;
-using gameplay::Controller;
-using gameplay::GameCamera;
-using gameplay::Hud;
-using gameplay::SetBlockRaycast;
-using gameplay::WorldCamera;
 
 void TweezersController::Deserialize(const eng::Json& f, eng::TemplateReader& reader) {
   reader.ReadRef(f, "front", front);

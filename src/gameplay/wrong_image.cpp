@@ -1,32 +1,11 @@
 #include "gameplay/wrong_image.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "gameplay/camera_controller.h"
-#include "gameplay/gameplay_access.h"
-#include "gameplay/gameplay_controller.h"
-#include "gameplay/hscroll_controller.h"
-#include "gameplay/level.h"
-#include "gameplay/ui_game_controller.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/time.h"
+#include "platform/template.h"
 #include "platform/tween.h"
 
 namespace plv {
 
 REGISTER_COMPONENT(WrongImage);
-
-using eng::Vec2;
-using eng::Vec3;
-using gameplay::Controller;
-using gameplay::GameCamera;
-using gameplay::Hud;
-using gameplay::SetBlockRaycast;
-using gameplay::WorldCamera;
 
 void WrongImage::OnEnable() {
   eng::Transform* t = transform();
