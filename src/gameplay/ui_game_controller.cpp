@@ -290,11 +290,13 @@ void UIGameController::FlyStar(int starIndex, Vec3 fromWorld, int starsAfter) {
               UIGameController* me = self.get();
               eng::GameObject* i2 = iconRef.get();
               if (!me || !i2) return;
-              Vec3 landed = i2->transform()->position();
+              eng::Transform* slot = i2->transform()->parent();
               eng::Destroy(i2);
               if (starIndex == 2) me->ShowAdsBreak();
-              // The sparkle is a particle effect of the world: it goes where the star is seen.
-              if (sparkle) eng::Instantiate(sparkle, ScreenToWorld(landed));
+              // The sparkle lives in the HUD beside the star, so it shows over the bar it lands on.
+              if (sparkle && slot)
+                if (eng::GameObject* s = eng::Instantiate(sparkle, slot))
+                  s->transform()->SetLocalPosition(landing);
               eng::Tweens::DelayedCall(
                   1.25f,
                   [self, starsAfter] {

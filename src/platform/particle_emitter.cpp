@@ -163,12 +163,17 @@ void ParticleEmitter::Deserialize(const Json& f, TemplateReader& reader) {
 
 namespace detail {
 
-// Draws an emitter's particles, one geometry call per texture. Answers the number of calls.
-int DrawParticles(Renderer& renderer, const ParticleEmitter& e, const Transform::Affine& worldToScreen) {
+namespace {
+// One geometry call per texture. Local space (a canvas's emitter): positions, sizes and spin are
+// the emitter's own, and the whole quad goes through `toScreen`, so a canvas's scale sizes the
+// particles as it sizes everything else in it. World space: positions in the world (or in the
+// emitter's space when it is not world-simulated), sizes in world units, through `toScreen`.
+int DrawBatches(Renderer& renderer, const ParticleEmitter& e, const Transform::Affine& toScreen, bool local,
+                eng::Color tint) {
   const auto& ps = e.Particles();
   if (ps.empty()) return 0;
-  Transform::Affine local;
-  if (!e.worldSpace && e.transform()) local = e.transform()->WorldMatrix();
+  Transform::Affine emitterSpace;
+  if (!local && !e.worldSpace && e.transform()) emitterSpace = e.transform()->WorldMatrix();
   struct Batch {
     Texture* texture = nullptr;
     std::vector<Renderer::Vertex> vertices;
@@ -198,7 +203,7 @@ int DrawParticles(Renderer& renderer, const ParticleEmitter& e, const Transform:
     float t = p.lifetime > 0 ? p.age / p.lifetime : 1.f;
     float s = e.sizeOverLifeShrink ? p.size * (1.f - t) : p.size;
     if (s <= 0) continue;
-    eng::Color color = e.startColor * p.tint;
+    eng::Color color = e.startColor * p.tint * tint;
     if (!e.colorOverLife.empty()) color = color * Gradient(e.colorOverLife, t);
     if (color.a <= 0) continue;
     // Width is the size; the height keeps the sprite's shape.
@@ -215,7 +220,7 @@ int DrawParticles(Renderer& renderer, const ParticleEmitter& e, const Transform:
       v1 = sprite->rect.y / th;
       v0 = (sprite->rect.y + sprite->rect.h) / th;
     }
-    Vec3 centre = e.worldSpace ? p.position : local.Apply(p.position);
+    Vec3 centre = local || e.worldSpace ? p.position : emitterSpace.Apply(p.position);
     float rad = p.rotation * Mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
     Batch& b = batchFor(texture);
     int base = static_cast<int>(b.vertices.size());
@@ -223,7 +228,7 @@ int DrawParticles(Renderer& renderer, const ParticleEmitter& e, const Transform:
     const float cu[4] = {u0, u1, u1, u0}, cv[4] = {v0, v0, v1, v1};
     for (int k = 0; k < 4; ++k) {
       float wx = centre.x + cx[k] * cs - cy[k] * sn, wy = centre.y + cx[k] * sn + cy[k] * cs;
-      Vec3 screen = worldToScreen.Apply({wx, wy, 0});
+      Vec3 screen = toScreen.Apply({wx, wy, 0});
       b.vertices.push_back({{screen.x, screen.y}, color, {cu[k], cv[k]}});
     }
     for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
@@ -237,6 +242,16 @@ int DrawParticles(Renderer& renderer, const ParticleEmitter& e, const Transform:
     ++calls;
   }
   return calls;
+}
+}  // namespace
+
+int DrawParticles(Renderer& renderer, const ParticleEmitter& e, const Transform::Affine& worldToScreen) {
+  return DrawBatches(renderer, e, worldToScreen, false, eng::Color::White());
+}
+
+int DrawParticlesLocal(Renderer& renderer, const ParticleEmitter& e, const Transform::Affine& localToScreen,
+                       eng::Color tint) {
+  return DrawBatches(renderer, e, localToScreen, true, tint);
 }
 
 }  // namespace detail

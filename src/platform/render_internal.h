@@ -75,8 +75,12 @@ void DrawSpriteRegion(Renderer& renderer, const Sprite& sprite, const Affine& to
 // What the frame drew so far; render_system.cpp resets it each frame.
 extern RenderSystem::FrameStats g_stats;
 
-// particle_emitter.cpp: draws an emitter's particles.
+// particle_emitter.cpp: draws an emitter's particles of the world. Answers the number of calls.
 int DrawParticles(Renderer& renderer, const ParticleEmitter& emitter, const Transform::Affine& worldToScreen);
+// The same for an emitter inside a canvas: positions, sizes and spin in the emitter's own space,
+// the whole quad through `localToScreen`, every colour multiplied by `tint`.
+int DrawParticlesLocal(Renderer& renderer, const ParticleEmitter& emitter,
+                       const Transform::Affine& localToScreen, eng::Color tint);
 
 // A renderer's or a mask's sorting layer and order fields, by either of their names.
 void ReadLayer(const nlohmann::json& f, TemplateReader& reader, std::string& out);

@@ -12,6 +12,7 @@
 #include "platform/render_internal.h"
 #include "platform/sorting_layers.h"
 #include "platform/sprite_renderer.h"
+#include "platform/ui_particles.h"
 
 namespace eng {
 
@@ -151,7 +152,8 @@ void DrawItems(Renderer& renderer) {
         items.push_back({SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder,
                          r->transform()->position().z, sequence++, Kind::Sprite, r, 0});
       } else if (auto* p = dynamic_cast<ParticleEmitter*>(c)) {
-        if (p->Particles().empty()) continue;
+        // A canvas's particles are drawn by the canvas, in its order and space.
+        if (p->Particles().empty() || o->GetComponent<UIParticles>()) continue;
         items.push_back({SortingLayers::IndexOf(p->sortingLayerName), p->sortingOrder,
                          p->transform()->position().z, sequence++, Kind::Particles, p, 0});
       } else if (auto* m = dynamic_cast<RectMask*>(c)) {

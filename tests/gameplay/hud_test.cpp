@@ -2,11 +2,19 @@
 // hint's hand timeline, the wrong-mark threshold, the background and the preview.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
 #include "core/use_profile.h"
 #include "gameplay/gameplay_fixture.h"
 #include "platform/assets.h"
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/particle_emitter.h"
+#include "platform/render.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -373,5 +381,88 @@ TEST(GameplayHud, TutorialBubblesStayClearOfTheOpenTargets) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+struct SparkleCase {
+  int width, height;
+};
+void PrintTo(const SparkleCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+std::string SparkleCaseName(const ::testing::TestParamInfo<SparkleCase>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+std::vector<eng::GameObject*> Sparkles() {
+  std::vector<eng::GameObject*> out;
+  for (auto* e : eng::FindObjectsOfType<eng::ParticleEmitter>())
+    if (e->gameObject()->name.rfind("Sparkle", 0) == 0) out.push_back(e->gameObject());
+  return out;
+}
+
+std::vector<uint8_t> DrawnFrame(int& w, int& h) {
+  eng::RenderSystem::RenderFrame(*eng::Engine::GetRenderer());
+  std::vector<uint8_t> rgba;
+  EXPECT_TRUE(eng::Engine::GetRenderer()->ReadPixels(rgba, w, h));
+  return rgba;
+}
+
+class StarLanding : public ::testing::TestWithParam<SparkleCase> {};
+
+// When a star lands on the bar its sparkle is seen: drawn over the HUD's bar, around the star it
+// lands on, at every window shape. (A sparkle of the world lies under the HUD and never shows.)
+TEST_P(StarLanding, TheSparkleShowsOverTheBarAtTheStar) {
+  SceneOptions o;
+  o.levelId = 2;
+  o.width = GetParam().width;
+  o.height = GetParam().height;
+  GameplayWorld w(o);
+  auto* hud = w.hud();
+  hud->SetLevelProcess(false, 0.35f, w.level()->AllTargets()[0]);
+  ASSERT_TRUE(w.WaitUntil([] { return !Sparkles().empty(); }, 120, "the star lands"));
+  w.StepFrames(4);  // the burst spreads out a little
+  auto sparkles = Sparkles();
+  ASSERT_FALSE(sparkles.empty());
+  int width = 0, height = 0;
+  std::vector<uint8_t> with = DrawnFrame(width, height);
+  if (const char* dir = std::getenv("PLIVANE_SCREENSHOTS"); dir && *dir) {
+    std::filesystem::create_directories(dir);
+    eng::Engine::GetRenderer()->SaveScreenshot(std::string(dir) + "/star_landing_" +
+                                               SparkleCaseName({GetParam(), 0}) + ".png");
+  }
+  for (auto* s : sparkles) s->SetActive(false);
+  std::vector<uint8_t> without = DrawnFrame(width, height);
+  for (auto* s : sparkles) s->SetActive(true);
+  ASSERT_EQ(with.size(), without.size());
+
+  eng::Rect bar = w.Find("HUD/Content/Progress")->rectTransform()->WorldRect();
+  eng::Vec2 star = w.ScreenPosition(hud->star1.get());
+  float scale = hud->GetComponent<eng::Canvas>()->scaleFactor();
+  int onBar = 0, changed = 0;
+  double sx = 0, sy = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      size_t i =
+          (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      int d = std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) +
+              std::abs(with[i + 2] - without[i + 2]);
+      if (d < 24) continue;
+      ++changed;
+      sx += x, sy += y;
+      if (bar.Contains({x + 0.5f, y + 0.5f})) ++onBar;
+    }
+  // A star is 96 reference units; its sparkle covers a good share of that over the bar.
+  EXPECT_GT(onBar, static_cast<int>(0.25f * 96 * 96 * scale * scale)) << "sparkle pixels over the bar";
+  ASSERT_GT(changed, 0);
+  eng::Vec2 centre{static_cast<float>(sx / changed), static_cast<float>(sy / changed)};
+  EXPECT_LT(eng::Vec2::Distance(centre, star), 48 * scale)
+      << "the sparkle bursts around the star it lands on";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, StarLanding,
+                         ::testing::Values(SparkleCase{540, 960}, SparkleCase{1920, 1080},
+                                           SparkleCase{320, 480}),
+                         SparkleCaseName);
 
 }  // namespace
