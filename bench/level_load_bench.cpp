@@ -1,7 +1,8 @@
 // Level loading as the player meets it (measure, never assert): the gameplay scene opened on a
 // level with every picture read afresh, stepped frame by frame until play starts. Per level id:
 // the main thread's CPU time over the whole load, its worst single frame, and the frames it took.
-// Worker threads (picture decoding) are not counted: the frame rate is what the player sees.
+// The frame rate is what the player sees; the worker threads' CPU time over the same load
+// (picture decoding) is shown beside it as worker_ms.
 //
 //   build/benchmarks --benchmark_filter=LevelLoad            all levels
 //   build/benchmarks --benchmark_filter='LevelLoad/30$'      the largest
@@ -20,11 +21,13 @@
 
 namespace {
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 void BM_LevelLoad(benchmark::State& state) {
   const int id = static_cast<int>(state.range(0));
@@ -46,9 +49,10 @@ void BM_LevelLoad(benchmark::State& state) {
   auto* object = eng::GameObject::Create("Config");
   eng::DontDestroyOnLoad(object);
   object->AddComponent<plv::GameConfig>()->currentLevelData = level;
-  double total = 0, worst = 0, frames = 0;
+  double total = 0, worst = 0, frames = 0, workers = 0;
   for (auto _ : state) {
     eng::Resources::ClearCache();  // the template and every picture are read again
+    const double processBefore = ProcessCpuMs(), mainBefore = ThreadCpuMs();
     eng::SceneManager::LoadScene("GameplayScene");
     double sum = 0, top = 0;
     int n = 0;
@@ -61,6 +65,7 @@ void BM_LevelLoad(benchmark::State& state) {
       auto* gc = plv::GamePlayController::Instance();
       if (gc && (gc->gameState == plv::StateGame::Playing || !gc->refusal.empty())) break;
     }
+    workers += (ProcessCpuMs() - processBefore) - (ThreadCpuMs() - mainBefore);
     total += sum;
     worst = std::max(worst, top);
     frames += n + 1;
@@ -72,6 +77,7 @@ void BM_LevelLoad(benchmark::State& state) {
   state.counters["main_ms"] = total / rounds;
   state.counters["worst_frame_ms"] = worst;
   state.counters["frames"] = frames / rounds;
+  state.counters["worker_ms"] = workers / rounds;
   eng::Engine::Shutdown();
 }
 BENCHMARK(BM_LevelLoad)->DenseRange(1, 32)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
-// Textures: decoding, RGBA conversion and the edge bleed that keeps scaled stickers clean.
+// Textures: decoding and RGBA conversion. Pictures are used as they are stored: the asset
+// builders bleed sticker edges once (platform/edge_bleed.h), so no load pays for it.
 #include "platform/texture.h"
 
 #include <SDL.h>
@@ -10,60 +11,6 @@
 #include "platform/render_sdl_backend.h"
 
 namespace eng {
-
-namespace {
-// Fully clear pixels take the average colour of their visible neighbours (alpha stays 0).
-// Filtering blends a sticker's edge with the texels just outside it; left black, as picture
-// tools save them, those would put a dark fringe around every scaled sticker.
-void BleedIntoClearPixels(SDL_Surface* s) {
-  if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_LockSurface(s) != 0) return;
-  const int w = s->w, h = s->h;
-  const size_t stride = static_cast<size_t>(s->pitch) / 4;
-  auto* px = static_cast<uint32_t*>(s->pixels);
-  const uint32_t alphaMask = s->format->Amask;
-  // Per row, whether any of the three texels around x is visible: the many clear texels far
-  // from an edge are passed over with three reads. Only clear texels are written and only
-  // visible ones are read, so the picture changes in place.
-  std::vector<uint8_t> rows[3];
-  auto fill = [&](std::vector<uint8_t>& near, int y) {
-    near.assign(static_cast<size_t>(w) + 2, 0);
-    if (y < 0 || y >= h) return;
-    const uint32_t* row = px + static_cast<size_t>(y) * stride;
-    uint8_t* n = near.data() + 1;  // n[-1] and n[w] are padding
-    for (int x = 0; x < w; ++x)
-      if (row[x] & alphaMask) n[x - 1] = n[x] = n[x + 1] = 1;
-  };
-  fill(rows[0], -1);
-  fill(rows[1], 0);
-  for (int y = 0; y < h; ++y) {
-    fill(rows[2], y + 1);
-    uint32_t* row = px + static_cast<size_t>(y) * stride;
-    const uint8_t *above = rows[0].data() + 1, *here = rows[1].data() + 1, *below = rows[2].data() + 1;
-    for (int x = 0; x < w; ++x) {
-      if ((row[x] & alphaMask) || !(above[x] | here[x] | below[x])) continue;
-      unsigned r = 0, g = 0, b = 0, n = 0;
-      for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny) {
-        const uint32_t* nrow = px + static_cast<size_t>(ny) * stride;
-        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
-          if (!(nrow[nx] & alphaMask)) continue;
-          const auto* q = reinterpret_cast<const uint8_t*>(&nrow[nx]);
-          r += q[0];
-          g += q[1];
-          b += q[2];
-          ++n;
-        }
-      }
-      auto* p = reinterpret_cast<uint8_t*>(&row[x]);
-      p[0] = static_cast<uint8_t>(r / n);
-      p[1] = static_cast<uint8_t>(g / n);
-      p[2] = static_cast<uint8_t>(b / n);
-    }
-    std::swap(rows[0], rows[1]);
-    std::swap(rows[1], rows[2]);
-  }
-  SDL_UnlockSurface(s);
-}
-}  // namespace
 
 Texture::Texture() {
   static std::atomic<uint64_t> serials{0};
@@ -119,7 +66,6 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& filePath) {
   }
   auto t = FromSurface(loaded, filePath);
   if (!t->surface) return nullptr;
-  BleedIntoClearPixels(t->surface);
   t->sourceFile = filePath;
   return t;
 }

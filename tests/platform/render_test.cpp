@@ -572,30 +572,3 @@ TEST_F(RenderSprites, TemplatesNameTheRenderingComponentsAndTheirFields) {
 
 }  // namespace
 }  // namespace eng::testing
-
-namespace eng::testing {
-namespace {
-
-TEST(RenderPictures, ClearPixelsNextToAStickerTakeItsColour) {
-  // A 4x1 picture: red, then three clear black pixels. Saved, loaded: the clear neighbour of the
-  // red one turns red (still clear), the far ones stay as they were.
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGBA32);
-  auto* p = static_cast<uint8_t*>(s->pixels);
-  std::memset(p, 0, 16);
-  p[0] = 255;
-  p[3] = 255;
-  std::string path = (std::filesystem::temp_directory_path() / "plivane_bleed.png").string();
-  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
-  SDL_FreeSurface(s);
-  auto t = Texture::LoadFile(path);
-  ASSERT_NE(t, nullptr);
-  const auto* q = static_cast<const uint8_t*>(t->surface->pixels);
-  EXPECT_EQ(q[4], 255);  // red, bled
-  EXPECT_EQ(q[7], 0);    // still clear
-  EXPECT_EQ(q[8], 0);
-  EXPECT_EQ(q[12], 0);
-  std::remove(path.c_str());
-}
-
-}  // namespace
-}  // namespace eng::testing

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Renders the interface art: every tools/art/<Folder>/<name>.svg becomes
-# assets/UI/<Folder>/<name>.png (rsvg-convert at the size the SVG states, then optipng -o2).
+# assets/UI/<Folder>/<name>.png (rsvg-convert at the size the SVG states, the edge bleed, then
+# optipng -o2). The bleed gives clear pixels at an edge their neighbours' colour, so scaled art
+# gets no dark fringe; it is build/plivane-bleed (scripts/build makes it; PLIVANE_BLEED names another).
 # The SVGs are drawn at their pixel size in the 1080x1920 reference layout; docs/art.md lists
 # every PNG with its size, nine-slice border and use.
 #
@@ -11,10 +13,12 @@
 #
 # Text (the logo and the praise words) is set in Comfortaa Bold from assets/Fonts through a
 # private fontconfig file, so the result does not depend on the fonts of the machine.
-# Needs: rsvg-convert (librsvg2-bin), optipng.
+# Needs: rsvg-convert (librsvg2-bin), optipng, build/plivane-bleed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
+bleed=${PLIVANE_BLEED:-$root/build/plivane-bleed}
+[ -x "$bleed" ] || { echo "build.sh: $bleed is missing (scripts/build makes it)" >&2; exit 2; }
 for tool in rsvg-convert optipng; do
   command -v "$tool" >/dev/null || { echo "build.sh: $tool is missing (apt-get install librsvg2-bin optipng)" >&2; exit 2; }
 done
@@ -56,6 +60,7 @@ for svg in "${sources[@]}"; do
   mkdir -p "$out_root/$folder"
   out=$out_root/$folder/$name.png
   rsvg-convert --format=png "$svg" -o "$out.tmp"
+  "$bleed" "$out.tmp" >/dev/null
   rm -f "$out"
   optipng -quiet -o2 -strip all "$out.tmp" -out "$out"
   rm -f "$out.tmp"

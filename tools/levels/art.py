@@ -1,8 +1,8 @@
 """Picture work for the level builder: rendering stickers and deriving their companions.
 
-Every picture goes through rsvg-convert and ImageMagick's convert as subprocesses, then
-optipng. Outputs carry no time stamps or tool text (``-strip``), so the same inputs and
-the same tool versions give the same bytes.
+Every picture goes through rsvg-convert and ImageMagick's convert as subprocesses, then the
+edge bleed and optipng (``optimise``). Outputs carry no time stamps or tool text (``-strip``),
+so the same inputs and the same tool versions give the same bytes.
 """
 
 import hashlib
@@ -15,6 +15,10 @@ import threading
 CONVERT = "/usr/bin/convert"
 RSVG = "rsvg-convert"
 OPTIPNG = shutil.which("optipng")
+# The edge bleed, built with the game (scripts/build): the game's own decoder and bleed, so a
+# stored picture is what the game used to compute at every load.
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BLEED = os.environ.get("PLIVANE_BLEED") or os.path.join(REPO, "build", "plivane-bleed")
 
 PPU = 100            # pixels per world unit of every sticker picture
 GLOW_PPU = 50        # the glow is soft, so half resolution is plenty
@@ -23,7 +27,7 @@ OUTLINE_BORDER = 10  # px of white border around the strip piece's sticker
 PAD = 2              # px of clear room around a trimmed sticker
 
 # Bump when the picture recipe changes, so cached pictures are made again.
-RECIPE = "7"
+RECIPE = "8"
 
 
 def run(cmd):
@@ -31,6 +35,9 @@ def run(cmd):
 
 
 def optimise(path):
+    """Stores the picture the way the game uses it: clear pixels at a sticker's edge take
+    their neighbours' colour (so scaled stickers get no dark fringe), then optipng."""
+    run([BLEED, path])
     if OPTIPNG:
         run([OPTIPNG, "-quiet", "-o2", "-strip", "all", path])
 

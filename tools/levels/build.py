@@ -503,6 +503,8 @@ def main():
     for tool, package in ((art.RSVG, "librsvg2-bin"), (art.CONVERT, "imagemagick"), ("optipng", "optipng")):
         if not shutil.which(tool):
             raise SystemExit(f"build.py: {tool} is missing (apt-get install {package}, or scripts/setup --tools)")
+    if not os.access(art.BLEED, os.X_OK):
+        raise SystemExit(f"build.py: {art.BLEED} is missing (scripts/build makes it; PLIVANE_BLEED names another)")
     os.makedirs(os.path.join(CACHE, "stickers"), exist_ok=True)
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)
