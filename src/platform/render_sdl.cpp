@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -492,6 +493,32 @@ bool OnSoftwareGl(SDL_Renderer* sdl) {
     }
   return false;
 }
+
+// Whether the machine has a device a hardware GL could draw on. Without one, every GL is
+// software, and trying it first costs what it saves: Mesa's rasteriser is loaded (about 60 MB of
+// library and a thread per core, kept for the whole run) and the GL renderer takes a tenth of a
+// second to make before the first frame.
+bool MayHaveGpu() {
+#ifdef __linux__
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+// SDL's software renderer draws into the window's surface, which SDL by default shows through a
+// GL texture: the same software GL again, for every frame. Shown directly instead (X's shared
+// memory), unless the player asked otherwise through SDL's own setting.
+SDL_Renderer* CreateSoftwareWindowRenderer(SDL_Window* window) {
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
 }  // namespace
 
 namespace Window {
@@ -517,16 +544,24 @@ std::unique_ptr<Renderer> Open(const std::string& title, int width, int height) 
     return nullptr;
   }
   bool vsync = true;
-  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!sdl) {
-    Log::Warning(std::string("window: no hardware renderer (") + SDL_GetError() + "), drawing in software");
-    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  // (A renderer the player chose by SDL's own setting is left to SDL.)
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  SDL_Renderer* sdl = nullptr;
+  if (!chosen && !MayHaveGpu()) {
+    Log::Info("window: no graphics device, drawing with SDL's software renderer");
+    sdl = CreateSoftwareWindowRenderer(window);
     vsync = false;
-  } else if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && OnSoftwareGl(sdl)) {
-    // (Unless the player chose a renderer by SDL's own hint.)
-    SDL_DestroyRenderer(sdl);
-    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    vsync = false;
+  } else {
+    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) {
+      Log::Warning(std::string("window: no hardware renderer (") + SDL_GetError() + "), drawing in software");
+      sdl = CreateSoftwareWindowRenderer(window);
+      vsync = false;
+    } else if (!chosen && OnSoftwareGl(sdl)) {
+      SDL_DestroyRenderer(sdl);
+      sdl = CreateSoftwareWindowRenderer(window);
+      vsync = false;
+    }
   }
   if (!sdl) {
     Log::Error(std::string("window: no renderer: ") + SDL_GetError());
