@@ -6,9 +6,12 @@
 //
 //   build/benchmarks --benchmark_filter=LevelLoad            all levels
 //   build/benchmarks --benchmark_filter='LevelLoad/30$'      the largest
+//   build/benchmarks --benchmark_filter=LevelRunMemory        memory over a sitting of 32 levels
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <fstream>
+#include <string>
 
 #include "core/game_config.h"
 #include "core/level_data.h"
@@ -81,5 +84,55 @@ void BM_LevelLoad(benchmark::State& state) {
   eng::Engine::Shutdown();
 }
 BENCHMARK(BM_LevelLoad)->DenseRange(1, 32)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double ResidentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+// A long sitting: every level in turn, with an empty scene between them where the home screen
+// would be. Resident memory after the last level, and the most seen in any one (drawing off:
+// decoded pictures only).
+void BM_LevelRunMemory(benchmark::State& state) {
+  eng::Store::Install(eng::CreateMemoryStore());
+  eng::EngineOptions o;
+  o.headless = true;
+  o.width = 1080;
+  o.height = 1920;
+  eng::Engine::Init(o);
+  eng::Engine::SetScreenSize({1080, 1920});
+  eng::Engine::SetRenderingEnabled(false);
+  auto db = plv::LevelDatabase::Load("Data/LevelDatabase.json");
+  auto* object = eng::GameObject::Create("Config");
+  eng::DontDestroyOnLoad(object);
+  auto* config = object->AddComponent<plv::GameConfig>();
+  eng::SceneManager::RegisterScene("Between", [] {});  // an empty screen between two levels
+  double most = 0, last = 0;
+  for (auto _ : state) {
+    for (int id = 1; id <= 32; ++id) {
+      auto level = db->FindById(id);
+      if (!level) continue;
+      config->currentLevelData = level;
+      eng::SceneManager::LoadScene("GameplayScene");
+      for (int n = 0; n < 600; ++n) {
+        eng::Engine::Step(1.0 / 60);
+        if (eng::SceneManager::ActiveScene()->name() != "GameplayScene") continue;
+        auto* gc = plv::GamePlayController::Instance();
+        if (gc && (gc->gameState == plv::StateGame::Playing || !gc->refusal.empty())) break;
+      }
+      most = std::max(most, ResidentMb());
+      eng::SceneManager::LoadScene("Between");
+      eng::Engine::Step(1.0 / 60);
+      last = ResidentMb();
+    }
+  }
+  state.counters["rss_after_mb"] = last;
+  state.counters["rss_most_mb"] = most;
+  eng::Engine::Shutdown();
+}
+BENCHMARK(BM_LevelRunMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,6 +76,13 @@ void GamePlayController::Start() {
 
 void GamePlayController::Init() { StartRoutine(InitRoutine()); }
 
+void GamePlayController::OnDestroy() {
+  // A level's pictures are tens of MB: one sitting through every level would otherwise keep
+  // them all.
+  eng::Resources::ReleaseWhenUnused(std::move(levelPictures));
+  levelPictures.clear();
+}
+
 // The set-up's state between its waits.
 struct GamePlayController::InitState {
   LevelData level;
@@ -166,6 +173,7 @@ eng::Routine GamePlayController::InitRoutine() {
     auto paths = eng::Resources::PicturesNamedIn(raw->result.templ->root);
     paths.push_back(UIGameController::BackgroundKey(raw->level.backgroundId));
     raw->pictures = eng::Resources::LoadPicturesAsync(paths);
+    levelPictures = paths;
     eng::WaitUntil pictures([raw] { return raw->pictures->Upload(kUploadBudgetMs); });
     co_await pictures;
   }

@@ -75,8 +75,11 @@ class GamePlayController : public Singleton<GamePlayController> {
  protected:
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
+  // The level's own pictures: let go when the scene goes.
+  std::vector<std::string> levelPictures;
   struct InitState;
   eng::Routine InitRoutine();
   bool BeginInit(const std::shared_ptr<InitState>& state);

@@ -196,6 +196,7 @@ void Step(double realSeconds) {
 
   ObjectSystem::SetInFrame(false);
   ObjectSystem::FreeGraveyard();
+  Resources::ProcessPictureReleases();
 }
 
 void Run(int frameLimit) {

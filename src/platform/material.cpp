@@ -147,7 +147,7 @@ struct RegisterMaterialCacheClearer {
 namespace MaterialEffects {
 
 std::shared_ptr<Texture> Silhouette(const std::shared_ptr<Texture>& texture) {
-  if (!texture || !texture->surface) return nullptr;
+  if (!texture) return nullptr;
   static std::unordered_map<const Texture*, SilhouetteEntry> cache;
   auto it = cache.find(texture.get());
   if (it != cache.end() && !it->second.source.expired() && it->second.source.lock() == texture &&
@@ -156,6 +156,20 @@ std::shared_ptr<Texture> Silhouette(const std::shared_ptr<Texture>& texture) {
   // Drop entries whose picture has gone, so a long run does not keep their copies.
   for (auto e = cache.begin(); e != cache.end();)
     e = e->second.source.expired() ? cache.erase(e) : std::next(e);
+  // The renderer lets a drawn picture's decoded pixels go; they are read again for the mask and
+  // let go after it.
+  const bool reread = !texture->surface;
+  if (reread && !texture->Reload()) return nullptr;
+  struct LetGo {
+    Texture& t;
+    bool active;
+    ~LetGo() {
+      if (active && t.surface) {
+        SDL_FreeSurface(t.surface);
+        t.surface = nullptr;
+      }
+    }
+  } letGo{*texture, reread};
   SDL_Surface* src = texture->surface;
   SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!white) {

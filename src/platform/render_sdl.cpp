@@ -154,9 +154,9 @@ SDL_Texture* SdlRenderer::Upload(Texture* texture) {
     }
     SDL_UnlockSurface(texture->surface);
   }
-  // A window's renderer keeps its own copy of the pixels: the decoded one is let go (a level's
-  // pictures are tens of MB). Headless drawing keeps it; tests read and change it.
-  if (!target && !texture->sourceFile.empty()) {
+  // The renderer keeps its own copy of the pixels: the decoded one is let go (a level's pictures
+  // are tens of MB) where it can be read again from its file. Pictures made in memory keep it.
+  if (!texture->sourceFile.empty()) {
     texture->IsOpaque();  // looked at while the pixels are here; the answer is kept
     SDL_FreeSurface(texture->surface);
     texture->surface = nullptr;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/assets.h"
@@ -269,6 +270,35 @@ void ClearSpriteCache() {
   std::lock_guard lock(Cache().mutex);
   Cache().sprites.clear();
   Cache().textures.clear();
+}
+
+namespace {
+std::vector<std::string> g_releases;  // main thread
+}  // namespace
+
+void ReleaseWhenUnused(std::vector<std::string> paths) {
+  g_releases.insert(g_releases.end(), std::make_move_iterator(paths.begin()),
+                    std::make_move_iterator(paths.end()));
+}
+
+void ProcessPictureReleases() {
+  if (g_releases.empty()) return;
+  auto paths = std::move(g_releases);
+  g_releases.clear();
+  std::lock_guard lock(Cache().mutex);
+  std::set<const Texture*> named;
+  for (const auto& path : paths) {
+    auto it = Cache().textures.find(path);
+    if (it != Cache().textures.end()) named.insert(it->second.get());
+  }
+  if (named.empty()) return;
+  // Cached sprites of them first: they are what holds most of these textures.
+  std::erase_if(Cache().sprites, [&](const auto& entry) {
+    return entry.second.use_count() == 1 && named.count(entry.second->texture.get()) > 0;
+  });
+  std::erase_if(Cache().textures, [&](const auto& entry) {
+    return entry.second.use_count() == 1 && named.count(entry.second.get()) > 0;
+  });
 }
 
 // Resources::ClearCache empties this cache too.

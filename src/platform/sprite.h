@@ -34,6 +34,13 @@ using SpritePtr = std::shared_ptr<Sprite>;
 namespace Resources {
 // Drops the picture cache (Resources::ClearCache does it too).
 void ClearSpriteCache();
+// Lets go of the named pictures (resource paths) at the end of the frame, once its destroyed
+// objects are freed, where nothing outside the cache holds them by then (nor a sprite of them):
+// a level's pictures when its scene goes, so a sitting of many levels holds only the current
+// one's. The next load of one reads its file again.
+void ReleaseWhenUnused(std::vector<std::string> paths);
+// Engine side, at the very end of each frame.
+void ProcessPictureReleases();
 
 // Pictures decoded on worker threads, several at once, into the picture cache, so the frame
 // that places them finds them ready. Made and read on the main thread.

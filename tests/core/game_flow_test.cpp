@@ -237,6 +237,47 @@ TEST_F(GameFlow, ALevelsPicturesAreReadyBeforeItsSceneShows) {
       << "pictures of the level or its scene were decoded on the main thread";
 }
 
+// Level after level in one sitting: going home lets the level's pictures go (a sitting of
+// every level would otherwise hold over a gigabyte), while the home screen's thumbnails stay
+// and are not read again on the main thread when it opens once more.
+TEST_F(GameFlow, GoingHomeLetsTheLevelsPicturesGoAndKeepsTheThumbnails) {
+  test::GameDriverOptions options;
+  options.startLevel = 30;
+  test::GameDriver game(options);
+  ASSERT_TRUE(game.Booted());
+  auto shownAndSettled = [&](const char* scene) {
+    game.WaitUntil(
+        [&] {
+          auto* p = LoadingPanel::Instance();
+          return SceneName() == scene && p && !p->IsBlockingInput();
+        },
+        60 * 10, std::string("the ") + scene + " shows");
+    game.StepSeconds(1.0);
+  };
+  shownAndSettled("GameplayScene");
+  auto* gc = plv::GamePlayController::Instance();
+  ASSERT_TRUE(gc && gc->currentLevel.get());
+  std::vector<std::weak_ptr<eng::Texture>> levelPictures;
+  for (auto* r : eng::FindObjectsOfType<eng::SpriteRenderer>(true))
+    if (r->sprite && r->sprite->texture && r->sprite->texture->path.rfind("Levels/Level_30/", 0) == 0)
+      levelPictures.push_back(r->sprite->texture);
+  ASSERT_GT(levelPictures.size(), 100u);
+
+  LoadingPanel::Instance()->GotoScene("HomeScene", nullptr);
+  shownAndSettled("HomeScene");
+  size_t kept = 0;
+  for (auto& p : levelPictures) kept += p.expired() ? 0 : 1;
+  EXPECT_EQ(kept, 0u) << "of the level's " << levelPictures.size() << " pictures are still in memory";
+
+  const int decodes = eng::Resources::MainThreadPictureDecodes();
+  LoadingPanel::Instance()->GotoScene("GameplayScene", nullptr);
+  shownAndSettled("GameplayScene");
+  LoadingPanel::Instance()->GotoScene("HomeScene", nullptr);
+  shownAndSettled("HomeScene");
+  EXPECT_EQ(eng::Resources::MainThreadPictureDecodes(), decodes)
+      << "the home screen read its thumbnails again on the main thread";
+}
+
 TEST_F(GameFlow, LaterChangesFadeInPlayTheSoundAndIgnoreAnOverlappingChange) {
   test::GameDriver game;
   ASSERT_TRUE(game.Booted());

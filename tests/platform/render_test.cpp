@@ -528,6 +528,32 @@ TEST_F(RenderSprites, PicturesLoadOncePerPathAndFieldsCutSubSprites) {
   Resources::SetRoot(previous);
 }
 
+// Named pictures go at the end of the frame only where nothing else holds them: a sprite still
+// in use (or a cut of one) keeps its picture, and pictures not named stay cached.
+TEST_F(RenderSprites, ReleasedPicturesGoOnlyWhereNothingHoldsThem) {
+  std::string previous = Resources::Root();
+  Resources::SetRoot(GoldenDir());
+  Resources::ClearSpriteCache();
+  std::weak_ptr<Texture> released = Resources::LoadSprite("quadrants.png")->texture;
+  std::string error;
+  auto cut = Sprite::FromField(Json::parse(R"({"path": "sorting.png", "rect": [0, 0, 2, 2]})"), error);
+  ASSERT_NE(cut, nullptr) << error;
+  std::weak_ptr<Texture> heldByCut = cut->texture;
+  std::weak_ptr<Texture> notNamed = Resources::LoadSprite("particles.png")->texture;
+  Resources::ReleaseWhenUnused({"quadrants.png", "sorting.png", "never-loaded.png"});
+  EXPECT_FALSE(released.expired()) << "let go before the end of the frame";
+  Resources::ProcessPictureReleases();
+  EXPECT_TRUE(released.expired());
+  EXPECT_FALSE(heldByCut.expired());
+  EXPECT_EQ(Resources::LoadSprite("sorting.png")->texture, heldByCut.lock());
+  EXPECT_FALSE(notNamed.expired());
+  auto again = Resources::LoadSprite("quadrants.png");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->texture->width, 40);
+  Resources::ClearSpriteCache();
+  Resources::SetRoot(previous);
+}
+
 TEST_F(RenderSprites, TemplatesNameTheRenderingComponentsAndTheirFields) {
   auto t = ParseTemplate("test", R"({
     "name": "Piece",

@@ -1,6 +1,7 @@
 // Materials on UI images, as drawn: the shine band over a picture and the scrolled texture,
 // read back from the software surface and from a hardware window's renderer.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -118,10 +119,18 @@ class MaterialTest : public ::testing::Test {
     return m;
   }
   // A grey button picture whose left quarter is clear: the shine may only light the grey.
-  void GreyPictureWithClearEdge() {
+  // Read from a file, as the game's are: the renderer lets its decoded pixels go once drawn.
+  void GreyPictureWithClearEdge(bool fromFile = false) {
     static const uint8_t cols[4][4] = {
         {200, 0, 0, 0}, {80, 80, 80, 255}, {80, 80, 80, 255}, {80, 80, 80, 255}};
-    image->sprite = Sprite::FromTexture(Quarters(cols));
+    auto picture = Quarters(cols);
+    if (fromFile) {
+      const std::string file = testing::TempDir() + "/shine-grey.png";
+      ASSERT_EQ(IMG_SavePNG(picture->surface, file.c_str()), 0) << IMG_GetError();
+      picture = Texture::LoadFile(file);
+      ASSERT_NE(picture, nullptr);
+    }
+    image->sprite = Sprite::FromTexture(picture);
   }
 
   Canvas* canvas = nullptr;
@@ -150,6 +159,15 @@ TEST_P(ShineOnBackend, TheBandLightsThePictureWhereItIsAndNowhereElse) {
   // Lean: higher up the band has moved right.
   EXPECT_GT(At(0.6f, 0.9f).Lightness(), At(0.4f, 0.9f).Lightness() + 60);
   // Early in the sweep the band lies over the clear edge: nothing shows there.
+  image->material = Shine(0.27f);
+  Draw();
+  EXPECT_EQ(At(0.12f, 0.5f).Lightness(), clearEdge.Lightness()) << At(0.12f, 0.5f);
+  EXPECT_GT(At(0.27f, 0.5f).Lightness(), plainLeft.Lightness()) << "the band's trailing edge on the grey";
+}
+
+TEST_P(ShineOnBackend, APictureAlreadyDrawnStillKeepsTheBandOffItsClearEdge) {
+  GreyPictureWithClearEdge(/*fromFile=*/true);
+  Rgb clearEdge = At(0.12f, 0.5f), plainLeft = At(0.3f, 0.5f);
   image->material = Shine(0.27f);
   Draw();
   EXPECT_EQ(At(0.12f, 0.5f).Lightness(), clearEdge.Lightness()) << At(0.12f, 0.5f);
