@@ -10,12 +10,15 @@ namespace eng {
 
 REGISTER_COMPONENT(UIParticles);
 
-ParticleEmitter* UIParticles::emitter() const { return gameObject() ? gameObject()->GetComponent<ParticleEmitter>() : nullptr; }
+ParticleEmitter* UIParticles::emitter() const {
+  return gameObject() ? gameObject()->GetComponent<ParticleEmitter>() : nullptr;
+}
 
 void UIParticles::Awake() {
   ParticleEmitter* e = emitter();
   if (!e) {
-    Log::Warning("UIParticles on \"" + gameObject()->name + "\" has no ParticleEmitter beside it; it draws nothing");
+    Log::Warning("UIParticles on \"" + gameObject()->name +
+                 "\" has no ParticleEmitter beside it; it draws nothing");
     return;
   }
   // In a canvas "the world" is screen pixels, where the effect's speeds and sizes (set in the
@@ -32,8 +35,8 @@ void UIParticles::Awake() {
 void UIParticles::DrawUI(Renderer& renderer, float groupAlpha) {
   ParticleEmitter* e = emitter();
   if (!e || e->IsDestroyed() || !e->isActiveAndEnabled() || e->Particles().empty()) return;
-  detail::g_stats.drawCalls += detail::DrawParticlesLocal(renderer, *e, e->transform()->WorldMatrix(),
-                                                          ui::Premix(*this, groupAlpha));
+  detail::g_stats.drawCalls +=
+      detail::DrawParticlesLocal(renderer, *e, e->transform()->WorldMatrix(), ui::Premix(*this, groupAlpha));
   detail::g_stats.particles += static_cast<int>(e->Particles().size());
 }
 

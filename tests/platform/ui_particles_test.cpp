@@ -1,5 +1,7 @@
 // Particles inside a canvas: drawn in the canvas's order (over the element before them, under
 // the one after), where their object sits and at the canvas's scale, and by the canvas alone.
+#include "platform/ui_particles.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,7 +11,6 @@
 #include "platform/camera.h"
 #include "platform/particle_emitter.h"
 #include "platform/render.h"
-#include "platform/ui_particles.h"
 #include "platform/ui_test_world.h"
 
 namespace eng::test {
