@@ -77,6 +77,7 @@ void CameraController::Setup() {
   SetSize(spriteBounds.h > 0 ? spriteBounds.h / 2 : Size());
   SetClampPos();
   MoveToPlay();
+  lastScreen = s;
 }
 
 void CameraController::SetClampPos() {
@@ -140,30 +141,65 @@ float CameraController::GetRatio() {
 
 void CameraController::SetCanMove(bool canMove) { canZoom = canDrag = canMove; }
 
-void CameraController::MoveTo(Vec3 targetPos) {
+void CameraController::MoveTo(Vec3 targetPos) { Focus(targetPos, nullptr); }
+
+void CameraController::MoveTo(Vec3 targetPos, const eng::Rect& keepClear) { Focus(targetPos, &keepClear); }
+
+namespace {
+// The band the HUD leaves clear, as fractions of the screen height from the bottom.
+void HudBand(float& bottom, float& top) {
+  bottom = 0;
+  top = 1;
+  if (auto* gc = GamePlayController::Instance())
+    if (auto* hud = gc->uiGameController.get()) hud->ClearBand(bottom, top);
+}
+}  // namespace
+
+void CameraController::Focus(Vec3 targetPos, const eng::Rect* keepClear) {
   canDrag = canZoom = false;
+  focusing = true;
+  focusTarget = targetPos;
+  focusKeeps = keepClear != nullptr;
+  if (keepClear) focusRect = *keepClear;
   auto* c = Cam();
   eng::Tweens::Kill(transform());
   if (c) eng::Tweens::Kill(c);
-  auto move = eng::Bind(this, [targetPos](CameraController& me) {
+  float middle = (maxZoom + minZoom) / 2;
+  float size = Size() > middle ? middle : Size();
+  bool frame = false;
+  float frameY = 0;
+  if (keepClear && keepClear->h > 0) {
+    float bottom = 0, top = 1;
+    HudBand(bottom, top);
+    // The size at which the rectangle's height fills the band; one that cannot fit even with the
+    // whole area in view is left out, and the target alone is focused.
+    // A little room is left above and below, so the places don't touch the plates.
+    float need = keepClear->h / (2 * 0.92f * std::max(0.05f, top - bottom));
+    if (need <= maxZoom) {
+      size = std::max(size, need);
+      frame = true;
+      frameY = keepClear->y + keepClear->h / 2;
+    }
+  }
+  auto move = eng::Bind(this, [targetPos, frame, frameY](CameraController& me) {
     Vec3 p = me.transform()->position();
     Vec3 to = targetPos;
+    if (frame) to.y = frameY;
     // The target goes to the middle of the band the HUD leaves clear (between the top plates
     // and the strip), not to the middle of the screen behind them.
     float bottom = 0, top = 1;
-    if (auto* gc = GamePlayController::Instance())
-      if (auto* hud = gc->uiGameController.get()) hud->ClearBand(bottom, top);
+    HudBand(bottom, top);
     to.y -= (bottom + top - 1) * me.Size();
     to.x = to.x < me.minX ? me.minX : (to.x > me.maxX ? me.maxX : to.x);
     to.y = to.y < me.minY ? me.minY : (to.y > me.maxY ? me.maxY : to.y);
     to.z = p.z;
     eng::Tweens::Move(me.transform(), to, 0.3f)->OnComplete(eng::Bind(&me, [](CameraController& m) {
+      m.focusing = false;
       m.SetCanMove(true);
     }));
   });
-  float middle = (maxZoom + minZoom) / 2;
-  if (c && Size() > middle) {
-    eng::Tweens::OrthoSize(c, middle, 0.3f)
+  if (c && std::fabs(Size() - size) > 1e-4f) {
+    eng::Tweens::OrthoSize(c, size, 0.3f)
         ->OnUpdate(eng::Bind(this, &CameraController::SetClampPos))
         ->OnComplete(eng::Bind(this, [move](CameraController& me) {
           me.SetClampPos();
@@ -176,6 +212,7 @@ void CameraController::MoveTo(Vec3 targetPos) {
 
 void CameraController::MoveToWin() {
   canDrag = canZoom = false;
+  focusing = false;
   auto* c = Cam();
   // A hint move still running would otherwise free the input in the middle of the framing.
   eng::Tweens::Kill(transform());
@@ -261,7 +298,30 @@ void CameraController::Update() {
   }
 }
 
+void CameraController::FollowScreen() {
+  Vec2 s = ScreenSize();
+  if (!setUp || s.x <= 0 || s.y <= 0 || (s.x == lastScreen.x && s.y == lastScreen.y)) return;
+  lastScreen = s;
+  // A resized window (a phone turned, a desktop window dragged) gets the play area and the zoom
+  // range of its new shape at once, and the limits with them: limits of the old shape would hold
+  // the view off to one side, with a hint's target off the screen.
+  float oldMax = maxZoom, size = Size();
+  screenRatio = s.x / s.y;
+  if (auto* area = targetSprite.get()) {
+    area->transform()->SetLocalScale(AreaScaleFor(screenRatio));
+    spriteBounds = area->bounds();
+    maxZoom = spriteBounds.h / 2;
+    minZoom = std::max(maxZoom - 8, 2.0f);
+    // The whole area stays the whole area; any other zoom stays as it was, within the new range.
+    SetSize(size >= oldMax - 1e-3f ? maxZoom : std::clamp(size, minZoom, maxZoom));
+  }
+  SetClampPos();
+  // A hint's framing still on its way is made again for the new shape.
+  if (focusing) Focus(focusTarget, focusKeeps ? &focusRect : nullptr);
+}
+
 void CameraController::LateUpdate() {
+  FollowScreen();
   if (clicked) return;
   Vec3 p = transform()->position();
   float vx = p.x < minX ? (minX - p.x) * springForce : (p.x > maxX ? (maxX - p.x) * springForce : 0);

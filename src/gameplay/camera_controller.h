@@ -44,6 +44,10 @@ class CameraController : public eng::Component {
   void ZoomCameraOP(float orthorSize, eng::Vec3 pos);
   float GetRatio();
   void MoveTo(eng::Vec3 targetPos);
+  // The same focus, and `keepClear` (world units) between the HUD's top plates and the strip with
+  // it, zoomed out as far as that needs (never past the whole area): the tutorial's framing,
+  // which leaves room for the places its later layers open.
+  void MoveTo(eng::Vec3 targetPos, const eng::Rect& keepClear);
   void MoveToWin();
   void SetCanMove(bool canMove);
 
@@ -67,7 +71,14 @@ class CameraController : public eng::Component {
   eng::Vec3 WorldPoint(eng::Vec2 screen) const;
   bool InputBlocked() const;
   void Setup();
+  void Focus(eng::Vec3 targetPos, const eng::Rect* keepClear);
+  void FollowScreen();
   bool setUp = false;
+  eng::Vec2 lastScreen;
+  // The framing a hint asked for, while its tweens run (made again when the window is resized).
+  bool focusing = false, focusKeeps = false;
+  eng::Vec3 focusTarget;
+  eng::Rect focusRect;
 };
 
 // Pan off while the UI element carrying it is held (pointer down), on again when released.

@@ -1,5 +1,6 @@
 #include "gameplay/gameplay_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -275,7 +276,36 @@ void GamePlayController::ShowHint() {
       if (auto* p = pieceRef.get()) h->ShowHint(p);
   });
   if (auto* cam = cameraController.get())
-    if (ObjectTarget* target = piece->objectTarget.get()) cam->MoveTo(target->transform()->position());
+    if (ObjectTarget* target = piece->objectTarget.get()) {
+      const LevelData* data = CurrentLevelData();
+      Level* level = currentLevel.get();
+      if (data && data->showId == 1 && level) {
+        // The tutorial's hints keep every place of the picture clear of the HUD along with the
+        // hinted one: a newcomer who has not learnt to pan yet would not find a later layer's
+        // place (the sun) left behind the title plate.
+        eng::Rect all;
+        bool any = false;
+        for (ObjectTarget* t : level->AllTargets()) {
+          eng::SpriteRenderer* sticker = t ? t->sticker.get() : nullptr;
+          if (!sticker) continue;
+          eng::Rect b = sticker->bounds();
+          if (!any) {
+            all = b;
+            any = true;
+          } else {
+            float x0 = std::min(all.x, b.x), y0 = std::min(all.y, b.y);
+            all = {x0, y0, std::max(all.xMax(), b.xMax()) - x0, std::max(all.yMax(), b.yMax()) - y0};
+          }
+        }
+        if (any) {
+          cam->MoveTo(target->transform()->position(), all);
+        } else {
+          cam->MoveTo(target->transform()->position());
+        }
+      } else {
+        cam->MoveTo(target->transform()->position());
+      }
+    }
   HideHint();
 }
 

@@ -456,6 +456,8 @@ void UIGameController::OnCompletePieceButtonClicked() {
 void UIGameController::ClearBand(float& bottom, float& top) const {
   bottom = 0;
   top = 1;
+  // Laid out for the screen as it is now, also in the frame a window was resized in.
+  if (auto* canvas = GetComponent<eng::Canvas>()) canvas->UpdateRootRect();
   eng::CanvasGroup* group = contentCanvasGroup.get();
   // A hidden HUD (the preview) covers nothing.
   eng::Transform* content = group && group->alpha > 0 ? group->transform() : nullptr;

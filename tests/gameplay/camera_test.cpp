@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "gameplay/gameplay_fixture.h"
 #include "platform/engine.h"
@@ -297,6 +302,106 @@ INSTANTIATE_TEST_SUITE_P(Screens, HintFraming,
                          ::testing::Values(FramingCase{1080, 1920, false}, FramingCase{1080, 2400, false},
                                            FramingCase{320, 480, false}, FramingCase{1080, 1920, true},
                                            FramingCase{1080, 2400, true}, FramingCase{320, 480, true}),
+                         [](const auto& info) { return Name(info.param); });
+
+}  // namespace
+
+namespace {
+
+using namespace gptest;
+
+// Level 1 played as a newcomer plays it: the automatic hint at the start frames the picture, the
+// player drops the first layer's stickers without touching the camera, the second layer opens,
+// and the last sticker (the sun) is hinted. The window may be resized while a hint's camera
+// move runs (a desktop window dragged, a phone turned).
+struct TutorialCase {
+  eng::Vec2 screen;
+  eng::Vec2 resizedDuringFirstHint;  // zero: not resized
+  eng::Vec2 resizedDuringSunHint;
+};
+std::string Shape(eng::Vec2 s) {
+  return std::to_string(static_cast<int>(s.x)) + "x" + std::to_string(static_cast<int>(s.y));
+}
+std::string Name(const TutorialCase& c) {
+  std::string n = Shape(c.screen);
+  if (c.resizedDuringFirstHint.x > 0) n += "_to_" + Shape(c.resizedDuringFirstHint);
+  if (c.resizedDuringSunHint.x > 0) n += "_to_" + Shape(c.resizedDuringSunHint);
+  return n;
+}
+void PrintTo(const TutorialCase& c, std::ostream* os) { *os << Name(c); }
+class TutorialFraming : public ::testing::TestWithParam<TutorialCase> {};
+
+// Each of the given targets lies whole between the top plates and the strip, and across the
+// screen where it is narrower than the view (the ground is wider than the view at hint zoom).
+void ExpectClear(GameplayWorld& w, const std::vector<int>& ids, const std::string& when) {
+  SCOPED_TRACE(when);
+  eng::Vec2 screen = eng::Engine::ScreenSize();
+  float bottom = 0, top = 1;
+  w.hud()->ClearBand(bottom, top);
+  ASSERT_GT(bottom, 0.05f) << "the strip";
+  ASSERT_LT(top, 0.95f) << "the top plates";
+  for (int id : ids) {
+    plv::ObjectTarget* target = w.Target(id);
+    ASSERT_NE(target, nullptr);
+    SCOPED_TRACE(target->gameObject()->name);
+    eng::Rect r = OnScreen(target);
+    EXPECT_GE(r.y, bottom * screen.y - 1) << "above the strip";
+    EXPECT_LE(r.yMax(), top * screen.y + 1) << "below the top plates";
+    if (r.w <= screen.x) {
+      EXPECT_GE(r.x, -1) << "on screen";
+      EXPECT_LE(r.xMax(), screen.x + 1) << "on screen";
+    }
+  }
+}
+
+TEST_P(TutorialFraming, EveryPlaceOfTheTutorialShowsClearOfTheHud) {
+  const TutorialCase& c = GetParam();
+  SceneOptions o;
+  o.width = static_cast<int>(c.screen.x);
+  o.height = static_cast<int>(c.screen.y);
+  GameplayWorld w(o);
+  ASSERT_TRUE(w.gc()->isShowingHint) << "level 1 starts with a hint";
+  w.StepFrames(3);
+  if (c.resizedDuringFirstHint.x > 0) eng::Engine::SetScreenSize(c.resizedDuringFirstHint);
+  w.StepSeconds(2);
+  ExpectClear(w, {0}, "the hinted ground");
+  for (int k = 0; k < 3; ++k) {
+    w.strip()->CompleteOnePiece();
+    w.StepSeconds(1.2);
+  }
+  w.StepSeconds(1);
+  ASSERT_TRUE(w.Target(5)->gameObject()->activeInHierarchy()) << "the second layer is open";
+  ExpectClear(w, {3, 4, 5}, "the second layer's places, the sun among them");
+  const char* dir = std::getenv("PLIVANE_SCREENSHOTS");
+  if (dir && *dir && c.resizedDuringFirstHint.x == 0) {
+    std::filesystem::create_directories(dir);
+    eng::RenderSystem::RenderFrame(*eng::Engine::GetRenderer());
+    eng::Engine::GetRenderer()->SaveScreenshot(std::string(dir) + "/tutorial_second_layer_" + Name(c) +
+                                               ".png");
+  }
+  for (int k = 0; k < 2; ++k) {
+    w.strip()->CompleteOnePiece();
+    w.StepSeconds(1.2);
+  }
+  w.StepSeconds(3);  // the first hint's sequence is over
+  w.hud()->OnHintButtonClicked();
+  ASSERT_TRUE(w.gc()->isShowingHint);
+  w.StepFrames(12);
+  if (c.resizedDuringSunHint.x > 0) eng::Engine::SetScreenSize(c.resizedDuringSunHint);
+  w.StepSeconds(2);
+  ExpectClear(w, {5}, "the hinted sun");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialFraming,
+                         ::testing::Values(TutorialCase{{540, 960}, {}, {}},
+                                           TutorialCase{{1080, 2400}, {}, {}},
+                                           TutorialCase{{1440, 3200}, {}, {}},
+                                           TutorialCase{{320, 480}, {}, {}},
+                                           TutorialCase{{1920, 1080}, {}, {}},
+                                           // A portrait window widened to landscape, then turned back.
+                                           TutorialCase{{540, 960}, {1920, 1080}, {1080, 1920}},
+                                           // A tall phone turned to landscape while the sun is hinted.
+                                           TutorialCase{{1080, 2400}, {}, {2400, 1080}}),
                          [](const auto& info) { return Name(info.param); });
 
 }  // namespace
