@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the window templates of the screens (pop-ups, boxes, fly-up, rows, home scene)."""
 import json, pathlib
+from caption_face import caption_rows, num
 A = pathlib.Path(__file__).resolve().parents[2] / 'assets'
 
 DARK = "#6B4A3A"; SOFT = "#8A6A58"; WHITE = "#FFFFFF"; CORAL = "#F0643C"; TEAL = "#22A99C"
@@ -66,7 +67,9 @@ def Button(name, rect, sprite, label_key=None, label_size=60, icon=None, icon_si
             lx = (icon_x + icon_size/2 + 10 + w/2 - 40) / 2 ; lw = (w/2 - 40) - (icon_x + icon_size/2 + 10)
         comps = [Txt(label_text or (label_key or ""), label_size, label_color, "display", True, outline=("#00000030", 0))]
         if label_key: comps.append(Loc(label_key))
-        kids.append(N(label_name, R((0.5,0.5),None,(lw, rect["size"][1]-40),(lx,8)), comps))
+        # The face under the gloss band (see caption_face.py, which lays the committed files out alike).
+        top, bottom = caption_rows(rect["size"][1])
+        kids.append(N(label_name, R((0.5,0.5),None,(lw, num(rect["size"][1]-top-bottom)),(lx, num((bottom-top)/2))), comps))
     comps = [Img(sprite, raycast=True, **SHINE_MATERIAL if shine else {}), {"type": "Button"}, {"type": "UIButtonScalable", "isIdle": idle, "idleLoopScale": 1.06, "idleLoopTime": 0.7}]
     if sound: comps.append({"type": "UIButtonAudioClick"})
     if shine: comps.append(SHINE)
@@ -153,8 +156,8 @@ def quit_popup():
     W, H = 880, 700
     content = [
         TextNode("Message", R((0.5,0.5),None,(720,220),(0,60)), "s_quit_level_question", size=50, color=DARK),
-        Button("KeepPlaying", R((0.5,0.5),None,(360,150),(-195,-190)), "UI/Common/button_secondary.png", "s_keep_playing", 48),
-        Button("Quit", R((0.5,0.5),None,(360,150),(195,-190)), "UI/Common/button_primary.png", "s_quit", 56),
+        Button("KeepPlaying", R((0.5,0.5),None,(380,164),(-200,-190)), "UI/Common/button_secondary.png", "s_keep_playing", 48),
+        Button("Quit", R((0.5,0.5),None,(380,164),(200,-190)), "UI/Common/button_primary.png", "s_quit", 56),
     ]
     f = {"panel": ref("Panel", "CanvasGroup"), "closeButton": ref(PP+"KeepPlaying", "Button"), "quitButton": ref(PP+"Quit", "Button")}
     write("UI/PopUps/QuitGamePopUp.prefab", Window("QuitGamePopUp", f, W, H, "s_quit_level", content, 120))
@@ -284,9 +287,9 @@ def settings():
         N("Value", R((1,0.5),None,(300,90),(-180,4)), [Txt("English", 46, TEAL, align="Right", bold=True)]),
     ])
     links = [
-        Button("Privacy", R((0.5,0.5),None,(380,136),(-195,-265)), "UI/Common/button_secondary.png", "s_privacy_policy", 42,
+        Button("Privacy", R((0.5,0.5),None,(380,164),(-195,-280)), "UI/Common/button_secondary.png", "s_privacy_policy", 42,
                icon="UI/Icons/policy.png", icon_size=60, icon_x=-135),
-        Button("Terms", R((0.5,0.5),None,(380,136),(195,-265)), "UI/Common/button_secondary.png", "s_terms_of_use", 42,
+        Button("Terms", R((0.5,0.5),None,(380,164),(195,-280)), "UI/Common/button_secondary.png", "s_terms_of_use", 42,
                icon="UI/Icons/terms.png", icon_size=60, icon_x=-135),
         N("Version", R((0.5,0.5),None,(600,60),(0,-420)), [Txt("1.0.0", 34, SOFT), {"type": "UILocalizeWithNumber", "key": "s_version", "number": 1, "txtText": ref(PP+"Version", "Text")}], active=False),
         CloseX("Close", W, H - 140),

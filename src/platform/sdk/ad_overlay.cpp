@@ -83,7 +83,7 @@ GameObject* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayCallbacks 
   auto* play = ui::MakeChild(card, "PlayButton", {460, 150}, {0, -505});
   ui::AddImage(play, "UI/Common/button_primary.png", {1, 1, 1, 1}, kButtonBorder);
   ui::AddButton(play, eng::Bind(overlay, &AdOverlay::ClickPicture));
-  ui::AddText(ui::MakeChild(play, "Label", {400, 100}, {0, 6}), ui::Localized("s_ad_play_now", "Play now"),
+  ui::AddText(ui::MakeChild(play, "Label", {400, 91}, {0, 2.5f}), ui::Localized("s_ad_play_now", "Play now"),
               56, {1, 1, 1, 1}, true);
 
   auto* status = ui::MakeChild(root, "Status", {960, 120});

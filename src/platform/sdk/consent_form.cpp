@@ -52,13 +52,13 @@ GameObject* ConsentForm::Open(std::function<void(bool)> choice) {
   auto* accept = ui::MakeChild(window, "AcceptButton", {400, 150}, {-205, -450});
   ui::AddImage(accept, "UI/Common/button_primary.png", {1, 1, 1, 1}, kButtonBorder);
   ui::AddButton(accept, eng::Bind(form, [](ConsentForm& f) { f.Choose(true); }));
-  ui::AddText(ui::MakeChild(accept, "Label", {340, 100}, {0, 6}), ui::Localized("s_consent_accept", "Accept"),
-              56, {1, 1, 1, 1}, true);
+  ui::AddText(ui::MakeChild(accept, "Label", {340, 91}, {0, 2.5f}),
+              ui::Localized("s_consent_accept", "Accept"), 56, {1, 1, 1, 1}, true);
 
   auto* decline = ui::MakeChild(window, "DeclineButton", {400, 150}, {205, -450});
   ui::AddImage(decline, "UI/Common/button_secondary.png", {1, 1, 1, 1}, kButtonBorder);
   ui::AddButton(decline, eng::Bind(form, [](ConsentForm& f) { f.Choose(false); }));
-  ui::AddText(ui::MakeChild(decline, "Label", {340, 100}, {0, 6}),
+  ui::AddText(ui::MakeChild(decline, "Label", {340, 91}, {0, 2.5f}),
               ui::Localized("s_consent_decline", "Decline"), 56, {1, 1, 1, 1}, true);
   return root;
 }
