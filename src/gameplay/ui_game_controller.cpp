@@ -155,28 +155,14 @@ void UIGameController::Init(std::function<void()> done) {
       key, eng::Bind(this, [key, done](UIGameController& me, const eng::AssetResult& result) {
         if (result.ok && result.sprite) {
           if (auto* img = me.backgroundImage.get()) img->sprite = result.sprite;
+          // The image covers its screen-wide box at the picture's own shape, cut where it
+          // overflows, and follows a resized window by itself.
           me.backgroundLoaded = true;
-          me.FitBackground();
         } else {
           eng::Log::Error("Failed to load sprite: " + key + "\nError: " + result.error);
         }
         if (done) done();
       }));
-}
-
-void UIGameController::FitBackground() {
-  eng::Image* img = backgroundImage.get();
-  if (!img || !img->sprite || img->sprite->rect.h <= 0) return;
-  eng::RectTransform* rt = img->rectTransform();
-  eng::Rect parent = rt->ParentRect();
-  if (parent.w <= 0 || parent.h <= 0) return;
-  // Cover the screen, keeping the picture's shape.
-  float aspect = img->sprite->rect.w / img->sprite->rect.h;
-  Vec2 size =
-      parent.w / parent.h > aspect ? Vec2{parent.w, parent.w / aspect} : Vec2{parent.h * aspect, parent.h};
-  rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-  rt->sizeDelta = size;
-  rt->anchoredPosition = {0, 0};
 }
 
 std::string UIGameController::TimeText(int seconds) {

@@ -97,7 +97,6 @@ class UIGameController : public eng::Component {
   eng::Routine MoveHand(eng::Ref<Piece> piece, int token);
   void FlyStar(int starIndex, eng::Vec3 fromWorld, int starsAfter);
   void ShowStars(int count);
-  void FitBackground();
   Callback hintListener;
   bool nextTapped = false;
 };

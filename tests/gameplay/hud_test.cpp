@@ -239,6 +239,32 @@ TEST(GameplayHud, BackgroundLoadsAndAFailureKeepsTheTemplates) {
   }
 }
 
+// The level's background covers the window at its own shape, also after the window changes
+// shape in the middle of the level.
+TEST(GameplayHud, TheBackgroundCoversTheWindowAfterAResize) {
+  SceneOptions o;
+  o.width = 540;
+  o.height = 960;
+  o.levelId = 3;
+  GameplayWorld w(o);
+  ASSERT_TRUE(w.hud()->backgroundLoaded);
+  eng::Image* image = w.hud()->backgroundImage.get();
+  for (eng::Vec2 size :
+       {eng::Vec2{1920, 1080}, eng::Vec2{320, 480}, eng::Vec2{1440, 3200}, eng::Vec2{400, 900}}) {
+    eng::Engine::SetScreenSize(size);
+    w.StepFrames(2);
+    const std::string shape = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+    eng::Rect box = image->rectTransform()->WorldRect();
+    // The background canvas: the whole window.
+    eng::Rect screen = image->transform()->parent()->gameObject()->rectTransform()->WorldRect();
+    const float slack = 0.01f * std::max(screen.w, screen.h);
+    EXPECT_LE(box.x, screen.x + slack) << shape;
+    EXPECT_LE(box.y, screen.y + slack) << shape;
+    EXPECT_GE(box.xMax(), screen.xMax() - slack) << shape;
+    EXPECT_GE(box.yMax(), screen.yMax() - slack) << shape;
+  }
+}
+
 // Level 3 plays on background 2; its finished-picture preview keeps the scene's own background.
 TEST(GameplayHud, ThePreviewLoadsNoBackground) {
   SceneOptions o;
