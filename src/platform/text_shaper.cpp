@@ -295,6 +295,22 @@ bool Ignorable(uint32_t cp) {
          u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
+// A soft hyphen marks where a long word (a German compound) may be broken: shown as a hyphen
+// at the end of a line broken there, and nothing anywhere else.
+constexpr uint32_t kSoftHyphen = 0xAD;
+
+bool SpaceOrSoftHyphen(uint32_t cp) {
+  return cp == kSoftHyphen || cp == ' ' || u_isWhitespace(static_cast<UChar32>(cp));
+}
+
+// A line may start at `i` after a soft hyphen only inside a word: a letter before the hyphen
+// and one after it. A text of soft hyphens alone, or one at a word's edge, breaks nothing.
+bool SoftHyphenBreak(const std::vector<uint32_t>& cps, int i) {
+  const int n = static_cast<int>(cps.size());
+  return i >= 2 && i < n && cps[i - 1] == kSoftHyphen && !SpaceOrSoftHyphen(cps[i - 2]) &&
+         !SpaceOrSoftHyphen(cps[i]);
+}
+
 std::vector<uint32_t> Decode(const std::string& s) {
   std::vector<uint32_t> out;
   out.reserve(s.size());
@@ -448,9 +464,11 @@ class Shaper {
     return f;
   }
 
+  // Soft hyphens are left out of what is shaped: they take no room and draw nothing.
   std::string Utf8(const Paragraph& p, const Item& it) const {
     std::string s;
-    for (int i = it.start; i < it.end; ++i) Encode(p.cps[i], s);
+    for (int i = it.start; i < it.end; ++i)
+      if (p.cps[i] != kSoftHyphen) Encode(p.cps[i], s);
     return s;
   }
 
@@ -563,8 +581,17 @@ class Shaper {
           std::fill(wordEdge.begin(), wordEdge.end(), 1);
         }
         if (words) ubrk_close(words);
-        for (int32_t b = ubrk_first(bi); b != UBRK_DONE; b = ubrk_next(bi))
-          if (b > 0 && wordEdge[b]) p.breaks.push_back(u16ToCp[b]);
+        // Inside a word, a soft hyphen is a break too (ICU's line rules allow one after it). No
+        // line ends before the first thing it would show.
+        int firstShown = 0;
+        while (firstShown < n && SpaceOrSoftHyphen(cps[firstShown])) ++firstShown;
+        for (int32_t b = ubrk_first(bi); b != UBRK_DONE; b = ubrk_next(bi)) {
+          const int at = u16ToCp[b];
+          if (at <= firstShown) continue;
+          const bool joint =
+              at >= 2 && at < n && cps[at - 1] == kSoftHyphen && !SpaceOrSoftHyphen(cps[at - 2]);
+          if (joint ? SoftHyphenBreak(cps, at) : wordEdge[b] != 0) p.breaks.push_back(at);
+        }
         ubrk_close(bi);
       }
     }
@@ -572,13 +599,17 @@ class Shaper {
     return p;
   }
 
+  // A line's end without its spaces and soft hyphens.
   int TrimEnd(const Paragraph& p, int start, int end) const {
-    while (end > start && (u_isWhitespace(static_cast<UChar32>(p.cps[end - 1])) || p.cps[end - 1] == ' '))
-      --end;
+    while (end > start && SpaceOrSoftHyphen(p.cps[end - 1])) --end;
     return end;
   }
 
-  std::vector<Item> Itemize(const Paragraph& p, int start, int end) {
+  // The items of the line [start, lineEnd): the line's end trimmed of spaces, and a hyphen
+  // drawn at its end when the line was broken at a soft hyphen.
+  std::vector<Item> Itemize(const Paragraph& p, int start, int lineEnd) {
+    const int end = TrimEnd(p, start, lineEnd);
+    const bool hyphen = end > start && SoftHyphenBreak(p.cps, lineEnd);
     std::vector<Item> items;
     for (int i = start; i < end; ++i) {
       if (!items.empty()) {
@@ -599,6 +630,7 @@ class Shaper {
     for (auto& it : items) {
       int w = 0, h = 0;
       it.utf8 = Utf8(p, it);
+      if (hyphen && it.start <= end - 1 && end - 1 < it.end) it.utf8 += '-';
       TTF_Font* f = FontFor(it);
       if (f) TTF_SizeUTF8(f, it.utf8.c_str(), &w, &h);
       it.width = w;
@@ -608,13 +640,13 @@ class Shaper {
 
   int Width(const Paragraph& p, int start, int end) {
     int w = 0;
-    for (auto& it : Itemize(p, start, TrimEnd(p, start, end))) w += it.width;
+    for (auto& it : Itemize(p, start, end)) w += it.width;
     return w;
   }
 
   void EmitLine(const Paragraph& p, int start, int end, Layout& layout) {
     Line line;
-    line.items = Itemize(p, start, TrimEnd(p, start, end));
+    line.items = Itemize(p, start, end);
     // Rule L2 of the bidi algorithm on whole runs: from the highest level down to the lowest
     // odd one, reverse every stretch at or above it. Each run is shaped in its own direction.
     int maxLevel = 0, minOdd = 1000;

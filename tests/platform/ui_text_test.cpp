@@ -3,6 +3,7 @@
 // the cache never shapes unchanged text again.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -116,6 +117,68 @@ INSTANTIATE_TEST_SUITE_P(
                   0.85f,
                   {"Keep playing", "the level now"}},
         BreakCase{"EnglishOneWordALine", "English", "Privacy Policy", 0.9f, {"Privacy", "Policy"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// German compounds carry soft hyphens at their joints: a line broken at one ends in a visible
+// hyphen; everywhere else a soft hyphen draws nothing and takes no room. Malformed placings (at
+// a word's edge, doubled, nothing but soft hyphens) break nothing and stay invisible.
+struct SoftHyphenCase {
+  const char* name;
+  const char* text;
+  float share;  // the wrap width as a share of the unbroken width; 0: no wrapping
+  std::vector<std::string> lines;
+};
+void PrintTo(const SoftHyphenCase& c, std::ostream* os) { *os << c.name; }
+
+class SoftHyphenTest : public ::testing::TestWithParam<SoftHyphenCase> {};
+
+TEST_P(SoftHyphenTest, BreaksWithAHyphenOrShowsNothing) {
+  const SoftHyphenCase& c = GetParam();
+  TextRequest req;
+  req.text = c.text;
+  req.pixelSize = 40;
+  req.face = "display";
+  req.bold = true;
+  req.language = "German";
+  const float full = TextShaper::Measure(req).x;
+  req.wrapWidth = c.share > 0 ? std::max(1, static_cast<int>(full * c.share)) : 0;
+  const auto lines = TextShaper::Lines(req);
+  EXPECT_EQ(lines, c.lines);
+  // The block is as wide as its widest line drawn alone: a hyphen where one shows, nothing for
+  // the soft hyphens.
+  float widest = 0;
+  for (const auto& line : c.lines) {
+    TextRequest alone = req;
+    alone.text = line;
+    alone.wrapWidth = 0;
+    widest = std::max(widest, TextShaper::Measure(alone).x);
+  }
+  EXPECT_EQ(TextShaper::Measure(req).x, widest);
+  auto shaped = TextShaper::Shape(req);
+  ASSERT_TRUE(shaped);
+  EXPECT_EQ(shaped->lineCount, static_cast<int>(c.lines.size()));
+  EXPECT_EQ(shaped->missingGlyphs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    German, SoftHyphenTest,
+    ::testing::Values(
+        SoftHyphenCase{"BrokenAtTheJoint", "Datenschutz\u00ADerklärung", 0.7f, {"Datenschutz-", "erklärung"}},
+        SoftHyphenCase{"OtherCompound", "Nutzungs\u00ADbedingungen", 0.75f, {"Nutzungs-", "bedingungen"}},
+        SoftHyphenCase{
+            "JointOfThreeParts", "Daten\u00ADschutz\u00ADerklärung", 0.6f, {"Datenschutz-", "erklärung"}},
+        SoftHyphenCase{"WordsBeforeTheCompound",
+                       "Die Datenschutz\u00ADerklärung lesen",
+                       0.75f,
+                       {"Die Datenschutz-", "erklärung lesen"}},
+        SoftHyphenCase{"FitsUnbroken", "Datenschutz\u00ADerklärung", 1.0f, {"Datenschutzerklärung"}},
+        SoftHyphenCase{"NotWrapped", "Datenschutz\u00ADerklärung", 0, {"Datenschutzerklärung"}},
+        SoftHyphenCase{"AtTheStart", "\u00ADerklärung", 0.3f, {"erklärung"}},
+        SoftHyphenCase{"AtTheEnd", "Datenschutz\u00AD", 0.3f, {"Datenschutz"}},
+        SoftHyphenCase{"Doubled", "Daten\u00AD\u00ADschutz", 0.5f, {"Datenschutz"}},
+        SoftHyphenCase{"BeforeASpace", "Daten\u00AD schutz", 0.6f, {"Daten", "schutz"}},
+        SoftHyphenCase{"AfterASpace", "Daten \u00ADschutz", 0.6f, {"Daten", "schutz"}},
+        SoftHyphenCase{"NothingButSoftHyphens", "\u00AD\u00AD\u00AD", 0.5f, {""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Numbers look the same in every language: an Arabic or Thai face's own digits are smaller.

@@ -1,11 +1,12 @@
 // What a player sees of every screen and window, on five window shapes (a phone, a tall phone,
 // a tall tablet-sized phone, the smallest supported window and a landscape desktop window) in
-// four languages whose writing differs most (Latin, Arabic from the right, Japanese, Thai).
+// five languages whose writing differs most (Latin, German with its long compounds broken at
+// soft hyphens, Arabic from the right, Japanese, Thai).
 // The real game is played headless; at each stop the frame is drawn and what a look at it
 // would find is asserted: every button and text wholly inside the window, buttons clear of
-// one another, titles clear of buttons, captions inside their buttons, fitted texts inside
-// their boxes, no character without a glyph, and full-screen pictures at their own aspect
-// ratio. With PLIVANE_SCREENSHOTS naming a folder, each stop is also written as a PNG.
+// one another, titles clear of buttons, captions inside their buttons' faces and clear of their
+// gloss, fitted texts inside their boxes, no character without a glyph, and full-screen pictures
+// at their own aspect ratio. With PLIVANE_SCREENSHOTS naming a folder, each stop is also written as a PNG.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -193,7 +194,7 @@ TEST_P(Shots, Windows) {
 
 const ShotCase kShapes[] = {
     {540, 960, ""}, {1080, 2400, ""}, {1440, 3200, ""}, {320, 480, ""}, {1920, 1080, ""}};
-const char* const kLanguages[] = {"English", "Arabic", "Japanese", "Thai"};
+const char* const kLanguages[] = {"English", "German", "Arabic", "Japanese", "Thai"};
 
 std::vector<ShotCase> AllCases() {
   std::vector<ShotCase> out;
