@@ -6,7 +6,8 @@
 // would find is asserted: every button and text wholly inside the window, buttons clear of
 // one another, titles clear of buttons, captions inside their buttons' faces and clear of their
 // gloss, fitted texts inside their boxes, no character without a glyph, and full-screen pictures
-// at their own aspect ratio. With PLIVANE_SCREENSHOTS naming a folder, each stop is also written as a PNG.
+// at their own aspect ratio. With PLIVANE_SCREENSHOTS naming a folder, each stop is also
+// written as a PNG.
 #include <gtest/gtest.h>
 
 #include <cmath>
