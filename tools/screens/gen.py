@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the window templates of the screens (pop-ups, boxes, fly-up, rows, home scene)."""
-import json, pathlib
+import json, pathlib, sys
 from caption_face import caption_rows, num
 A = pathlib.Path(__file__).resolve().parents[2] / 'assets'
 
@@ -38,10 +38,13 @@ def Img(sprite=None, color=None, raycast=False, preserve=False, sliced=None, **k
     if color: c["color"] = color
     if preserve: c["preserveAspect"] = True
     c.update(kw); return c
-def Txt(text="", size=48, color=DARK, font="body", bold=False, align="Center", best=True, minSize=22, outline=None, wrap=True):
+# group: texts of one window that take one best-fit size between them.
+def Txt(text="", size=48, color=DARK, font="body", bold=False, align="Center", best=True, minSize=22, outline=None, wrap=True,
+        group=None):
     c = {"type": "Text", "text": text, "fontSize": size, "color": color, "font": font, "bold": bold,
          "alignment": align, "raycastTarget": False, "bestFit": best, "minSize": minSize, "wrap": wrap}
     if outline: c["outlineColor"] = outline[0]; c["outlineWidth"] = outline[1]
+    if group: c["sizeGroup"] = group
     return c
 def Loc(key, kind="LocalizedText"): return {"type": kind, "key": key}
 def TextNode(name, rect, key=None, text="", **kw):
@@ -55,7 +58,7 @@ SHINE_MATERIAL = {"material": "UI/Materials/ButtonShine.mat"}
 SHINE = {"type": "UIButtonShineEffectUpdate"}
 
 def Button(name, rect, sprite, label_key=None, label_size=60, icon=None, icon_size=96, icon_x=None, sound=True,
-           idle=False, label_color=WHITE, children=None, label_name="Label", label_text=None, shine=False):
+           idle=False, label_color=WHITE, children=None, label_name="Label", label_text=None, shine=False, group=None):
     kids = []
     w = rect["size"][0]
     if icon:
@@ -65,7 +68,7 @@ def Button(name, rect, sprite, label_key=None, label_size=60, icon=None, icon_si
         lx = 0; lw = w - 80
         if icon and icon_x is not None:
             lx = (icon_x + icon_size/2 + 10 + w/2 - 40) / 2 ; lw = (w/2 - 40) - (icon_x + icon_size/2 + 10)
-        comps = [Txt(label_text or (label_key or ""), label_size, label_color, "display", True, outline=("#00000030", 0))]
+        comps = [Txt(label_text or (label_key or ""), label_size, label_color, "display", True, outline=("#00000030", 0), group=group)]
         if label_key: comps.append(Loc(label_key))
         # The face under the gloss band (see caption_face.py, which lays the committed files out alike).
         top, bottom = caption_rows(rect["size"][1])
@@ -116,15 +119,24 @@ def ref(path, comp=None):
     if comp: r["component"] = comp
     return r
 
+# --check: writes nothing and lists the committed files that differ from what this makes (a
+# hand edit the generator does not know), exit status 1 if any.
+CHECK = "--check" in sys.argv[1:]
+DIFFERING = []
 def write(rel, obj):
-    p = A / rel; p.parent.mkdir(parents=True, exist_ok=True)
-    p.write_text(json.dumps(obj, ensure_ascii=False, indent=1) + "\n")
+    p = A / rel
+    text = json.dumps(obj, ensure_ascii=False, indent=1) + "\n"
+    if CHECK:
+        if not p.exists() or p.read_text() != text: DIFFERING.append(rel)
+        return
+    p.parent.mkdir(parents=True, exist_ok=True)
+    p.write_text(text)
 
 def SwitchRow(name, y, label_key, icon_on, icon_off, w=700):
     # Label on the left with its icon; the toggle (the button) on the right with its on/off objects.
     return N(name, R((0.5,0.5),None,(w,130),(0,y)), [Img("UI/Common/panel_item.png")], [
         N("Icon", R((0,0.5),None,(84,84),(70,4)), [Img(icon_on, preserve=True, color="#6B4A3A")]),
-        N("Label", R((0,0.5),None,(360,90),(310,4)), [Txt(label_key, 50, DARK, align="Left", bold=True), Loc(label_key)]),
+        N("Label", R((0,0.5),None,(360,90),(310,4)), [Txt(label_key, 50, DARK, align="Left", bold=True, group="rows"), Loc(label_key)]),
         N("Toggle", R((1,0.5),None,(168,92),(-110,4)), [Img(None, "#00000000", raycast=True), {"type": "Button", "transition": "None"},
                                                    {"type": "UIButtonScalable"}, {"type": "UIButtonAudioClick"}], [
             N("On", FULL(), [Img("UI/Common/toggle_on.png")]),
@@ -156,8 +168,8 @@ def quit_popup():
     W, H = 880, 700
     content = [
         TextNode("Message", R((0.5,0.5),None,(720,220),(0,60)), "s_quit_level_question", size=50, color=DARK),
-        Button("KeepPlaying", R((0.5,0.5),None,(380,164),(-200,-190)), "UI/Common/button_secondary.png", "s_keep_playing", 48),
-        Button("Quit", R((0.5,0.5),None,(380,164),(200,-190)), "UI/Common/button_primary.png", "s_quit", 56),
+        Button("KeepPlaying", R((0.5,0.5),None,(380,164),(-200,-190)), "UI/Common/button_secondary.png", "s_keep_playing", 48, group="buttons"),
+        Button("Quit", R((0.5,0.5),None,(380,164),(200,-190)), "UI/Common/button_primary.png", "s_quit", 56, group="buttons"),
     ]
     f = {"panel": ref("Panel", "CanvasGroup"), "closeButton": ref(PP+"KeepPlaying", "Button"), "quitButton": ref(PP+"Quit", "Button")}
     write("UI/PopUps/QuitGamePopUp.prefab", Window("QuitGamePopUp", f, W, H, "s_quit_level", content, 120))
@@ -260,14 +272,14 @@ def win():
 def preview():
     W, H = 880, 1180
     content = [
-        N("Picture", R((0.5,0.5),None,(572,600),(0,170)), [Img(None, "#FFFFFF")], [
-            N("Image", FULL(16), [Img(None, preserve=True)]),
+        N("Picture", R((0.5,0.5),None,(572,600),(0,170)), [Img(None, "#FFFFFF", cornerRadius=34)], [
+            N("Image", FULL(16), [Img(None, preserve=True, cornerRadius=36)]),
             N("Frame", FULL(), [Img("UI/Home/cell_frame.png")])]),
         N("Name", R((0.5,0.5),None,(740,100),(0,-200)), [Txt("", 58, DARK, "display", True)]),
         Button("View", R((0.5,0.5),None,(360,150),(-195,-390)), "UI/Common/button_secondary.png", "s_view", 56,
-               icon="UI/Icons/preview.png", icon_size=84, icon_x=-110),
+               icon="UI/Icons/preview.png", icon_size=84, icon_x=-110, group="buttons"),
         Button("Replay", R((0.5,0.5),None,(360,150),(195,-390)), "UI/Common/button_primary.png", "s_replay", 56,
-               icon="UI/Icons/replay.png", icon_size=84, icon_x=-110),
+               icon="UI/Icons/replay.png", icon_size=84, icon_x=-110, group="buttons"),
         CloseX("Close", W, H),
     ]
     f = {"panel": ref("Panel", "CanvasGroup"), "levelImage": ref(PP+"Picture/Image", "Image"),
@@ -283,14 +295,14 @@ def settings():
     lang = N("Language", R((0.5,0.5),None,(700,130),(0,-80)), [Img("UI/Common/panel_item.png", raycast=True), {"type": "Button"},
               {"type": "UIButtonScalable"}, {"type": "UIButtonAudioClick"}], [
         N("Icon", R((0,0.5),None,(84,84),(70,4)), [Img("UI/Icons/language.png", preserve=True, color="#6B4A3A")]),
-        N("Label", R((0,0.5),None,(250,90),(250,4)), [Txt("s_language", 50, DARK, align="Left", bold=True), Loc("s_language")]),
+        N("Label", R((0,0.5),None,(250,90),(250,4)), [Txt("s_language", 50, DARK, align="Left", bold=True, group="rows"), Loc("s_language")]),
         N("Value", R((1,0.5),None,(300,90),(-180,4)), [Txt("English", 46, TEAL, align="Right", bold=True)]),
     ])
     links = [
         Button("Privacy", R((0.5,0.5),None,(380,164),(-195,-280)), "UI/Common/button_secondary.png", "s_privacy_policy", 42,
-               icon="UI/Icons/policy.png", icon_size=60, icon_x=-135),
+               icon="UI/Icons/policy.png", icon_size=60, icon_x=-135, group="links"),
         Button("Terms", R((0.5,0.5),None,(380,164),(195,-280)), "UI/Common/button_secondary.png", "s_terms_of_use", 42,
-               icon="UI/Icons/terms.png", icon_size=60, icon_x=-135),
+               icon="UI/Icons/terms.png", icon_size=60, icon_x=-135, group="links"),
         N("Version", R((0.5,0.5),None,(600,60),(0,-420)), [Txt("1.0.0", 34, SOFT), {"type": "UILocalizeWithNumber", "key": "s_version", "number": 1, "txtText": ref(PP+"Version", "Text")}], active=False),
         CloseX("Close", W, H - 140),
         N("Cheat", R((0,0),None,(60,60),(40,40)), [Img(None, "#808080", raycast=True), {"type": "Button"}]),
@@ -315,7 +327,7 @@ def language():
     item = N("LanguageItem", R((0.5,0.5),None,(390,112),(0,0)), [Img("UI/Common/panel_item.png", raycast=True), {"type": "Button"},
               {"type": "UIButtonScaleUp"}, {"type": "LanguageItem", "languageText": ref("Label", "Text"), "selectedImage": ref("", "Image"),
               "onSprite": spr("UI/Common/panel_item_selected.png"), "offSprite": spr("UI/Common/panel_item.png")}],
-             [N("Label", R((0,0),(1,1),(-60,-40),(0,4)), [Txt("English", 38, DARK, bold=True, minSize=18)])], active=False)
+             [N("Label", R((0,0),(1,1),(-60,-40),(0,4)), [Txt("English", 38, DARK, bold=True, minSize=18, group="languages")])], active=False)
     write("UI/PopUps/LanguageItem.prefab", item)
 
 def shop():
@@ -344,8 +356,8 @@ def confirm():
     W, H = 880, 720
     content = [
         N("Message", R((0.5,0.5),None,(740,240),(0,60)), [Txt("", 48, DARK)]),
-        Button("Yes", R((0.5,0.5),None,(360,150),(195,-200)), "UI/Common/button_primary.png", None, 58, label_text="Yes"),
-        Button("No", R((0.5,0.5),None,(360,150),(-195,-200)), "UI/Common/button_secondary.png", None, 58, label_text="No"),
+        Button("Yes", R((0.5,0.5),None,(360,150),(195,-200)), "UI/Common/button_primary.png", None, 58, label_text="Yes", group="buttons"),
+        Button("No", R((0.5,0.5),None,(360,150),(-195,-200)), "UI/Common/button_secondary.png", None, 58, label_text="No", group="buttons"),
         CloseX("Close", W, H),
     ]
     # The ribbon's title is the caller's: no localised widget on it.
@@ -453,8 +465,8 @@ def cell_view(name):
          "levelNameText": ref(P+"Card/Name", "Text"), "playButton": ref(P+"Card", "Button"), "levelBackgroundImage": ref(P+"Card", "Image"),
          "levelBackgroundSpritePlay": spr("UI/Home/cell_play.png"), "levelBackgroundSpriteComplete": spr("UI/Home/cell_completed.png")}], [
         N("Card", R((0,0),(1,1),(-28,-28),(0,0)), [Img("UI/Home/cell_play.png", raycast=True), {"type": "Button"}, {"type": "UIButtonScalable", "scaleHold": 0.95, "scaleRelease": 1.04}], [
-            N("Picture", R((0.2,0.25),(0.8,0.87),(0,0),(0,0)), [Img(None, "#FFFFFF")], [
-                N("Image", FULL(10), [Img(None, preserve=True)]),
+            N("Picture", R((0.2,0.25),(0.8,0.87),(0,0),(0,0)), [Img(None, "#FFFFFF", cornerRadius=30)], [
+                N("Image", FULL(10), [Img(None, preserve=True, cornerRadius=36)]),
                 N("Frame", FULL(-6), [Img("UI/Home/cell_frame.png")])]),
             N("Name", R((0.07,0.05),(0.93,0.22),(0,0),(0,0)), [Txt("", 40, DARK, bold=True, minSize=16, wrap=False)]),
             N("Plate", R((0.04,0.82),(0.36,0.97),(0,0),(0,0)), [Img("UI/Home/cell_number_plate.png")], [
@@ -485,11 +497,12 @@ def home_scene():
              {"type": "RecyclingList", "paddingTop": 6, "paddingBottom": 40}])
     # The list spans the whole width between its top (under the title) and the bottom.
     lst["rect"] = {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "size": [0, -440], "position": [0, -220]}
-    safe = N("SafeArea", FULL(), [{"type": "SafeAreaTop"}], [lst, title, header])
+    # In a landscape window the home screen is a portrait column, the pattern filling the sides.
+    safe = N("SafeArea", FULL(), [{"type": "SafeAreaTop"}, {"type": "PortraitColumn", "maxAspect": 0.75}], [lst, title, header])
     canvas = N("Canvas", FULL(), [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 0}], [
         # No plain fill behind the pattern: the camera clears to the same colour, and a fill
         # over the whole screen would only hide the clear.
-        N("Pattern", FULL(), [Img("UI/Loading/loading_background.png", color="#FFFFFF38")]),
+        N("Pattern", FULL(), [Img("UI/Loading/loading_background.png", color="#FFFFFF38", coverAspect=True)]),
         safe])
     ctrl = N("UIHomeController", None, [
         {"type": "UIHomeController", "levelScrollController": ref("", "LevelScrollController"),
@@ -513,4 +526,8 @@ watch_popup("GetMoreTimePopUp", "s_more_time", "UI/Icons/clock.png", "s_more_tim
 timeout(); loss(); win(); preview(); settings(); language(); shop()
 confirm(); rate(); tracking(); waiting(); reward_cells(); reward_box(); congrats(); money_effect()
 rows(); home_scene()
+if CHECK and DIFFERING:
+    print("tools/screens/gen.py: the generator would change " + ", ".join(DIFFERING) +
+          " (bring gen.py in step with the hand edit, or redo it there)")
+    sys.exit(1)
 print("ok")
