@@ -157,22 +157,138 @@ bool FrameList::CoversScreen(const Command& c) const {
   return true;
 }
 
-int FrameList::DrawOnto(Renderer& target) {
+namespace {
+using Box = FrameList::Box;
+Box Inter(const Box& a, const Box& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+Box Join(const Box& a, const Box& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+bool Inside(const Box& a, const Box& b) {
+  return a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1;
+}
+// The whole pixels a rectangle touches, as the back ends cut a clip.
+Box PixelsOf(const Rect& r) {
+  return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+          static_cast<int>(std::ceil(r.xMax())), static_cast<int>(std::ceil(r.yMax()))};
+}
+Rect RectOf(const Box& b) {
+  return {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1 - b.x0),
+          static_cast<float>(b.y1 - b.y0)};
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdull;
+}
+uint64_t MixBytes(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (; n >= 8; n -= 8, p += 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = Mix(h, v);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, n);
+  return Mix(h, tail);
+}
+}  // namespace
+
+uint64_t FrameList::Hash(const Command& c, const Rect& clip) const {
+  uint64_t h = MixBytes(0, &clip, sizeof(Rect));
+  h = Mix(Mix(Mix(h, c.textureSerial), c.textureRevision), static_cast<uint64_t>(c.indexCount));
+  h = MixBytes(h, vertices.data() + c.firstVertex, static_cast<size_t>(c.vertexCount) * sizeof(Vertex));
+  return MixBytes(h, indices.data() + c.firstIndex, static_cast<size_t>(c.indexCount) * sizeof(int));
+}
+
+// The same picture, geometry and clip: drawn again over the same pixels, the same result.
+bool FrameList::SameDraw(const Drawn& d, const FrameList& other, const Drawn& o) const {
+  const Command& c = commands[static_cast<size_t>(d.command)];
+  const Command& e = other.commands[static_cast<size_t>(o.command)];
+  return d.hash == o.hash && d.clip == o.clip && c.textureSerial == e.textureSerial &&
+         c.textureRevision == e.textureRevision && c.vertexCount == e.vertexCount &&
+         c.indexCount == e.indexCount &&
+         std::memcmp(vertices.data() + c.firstVertex, other.vertices.data() + e.firstVertex,
+                     static_cast<size_t>(c.vertexCount) * sizeof(Vertex)) == 0 &&
+         std::equal(indices.begin() + c.firstIndex, indices.begin() + c.firstIndex + c.indexCount,
+                    other.indices.begin() + e.firstIndex);
+}
+
+FrameList::Box FrameList::ShownBox(const Rect& bounds, const Rect& clip) const {
+  const Box screen{0, 0, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
+  Box b = Inter(PixelsOf(bounds), screen);
+  return clip.w > 0 ? Inter(b, PixelsOf(clip)) : b;
+}
+
+// Where this frame differs from the shown one. Draws found in both, in the same order, give the
+// same pixels wherever none of the others reach (batching keeps the order of draws that
+// overlap); the others (new, changed or gone) are the damage.
+FrameList::Box FrameList::Damage(const FrameList& shown) const {
+  std::vector<std::pair<uint64_t, int>> old;
+  old.reserve(shown.drawn.size());
+  for (size_t j = 0; j < shown.drawn.size(); ++j) old.push_back({shown.drawn[j].hash, static_cast<int>(j)});
+  std::sort(old.begin(), old.end());
+  std::vector<char> matched(shown.drawn.size(), 0);
+  Box damage;
+  int last = -1;
+  for (const Drawn& d : drawn) {
+    bool found = false;
+    for (auto it = std::lower_bound(old.begin(), old.end(), std::make_pair(d.hash, last + 1));
+         it != old.end() && it->first == d.hash; ++it) {
+      if (SameDraw(d, shown, shown.drawn[static_cast<size_t>(it->second)])) {
+        last = it->second;
+        matched[static_cast<size_t>(last)] = 1;
+        found = true;
+        break;
+      }
+    }
+    if (!found) damage = Join(damage, d.shown);
+  }
+  for (size_t j = 0; j < shown.drawn.size(); ++j)
+    if (!matched[j]) damage = Join(damage, shown.drawn[j].shown);
+  return damage;
+}
+
+void FrameList::Assemble(const Batch& b) {
+  outVertices.clear();
+  outIndices.clear();
+  for (int ci : b.commands) {
+    const Command& c = commands[static_cast<size_t>(ci)];
+    int base = static_cast<int>(outVertices.size());
+    outVertices.insert(outVertices.end(), vertices.begin() + c.firstVertex,
+                       vertices.begin() + c.firstVertex + c.vertexCount);
+    for (int k = 0; k < c.indexCount; ++k)
+      outIndices.push_back(base + indices[static_cast<size_t>(c.firstIndex + k)]);
+  }
+}
+
+int FrameList::DrawOnto(Renderer& target, const FrameList* shown) {
   // Where drawing starts: the last clear, or the last opaque full-screen draw made without a
   // clip. What comes before is covered.
   size_t start = 0;
+  bool covered = false;
   Rect clip;
   for (size_t i = 0; i < commands.size(); ++i) {
     const Command& c = commands[i];
-    if (c.op == Op::Clear) start = i;
+    if (c.op == Op::Clear) {
+      start = i;
+      covered = false;
+    }
     if (c.op == Op::Clip) clip = c.clip;
-    if (c.op == Op::Geometry && clip.w <= 0 && CoversScreen(c)) start = i;
+    if (c.op == Op::Geometry && clip.w <= 0 && CoversScreen(c)) {
+      start = i;
+      covered = true;
+    }
   }
 
   batches.clear();
+  drawn.clear();
   clip = {};
-  bool cleared = false;
-  eng::Color clearColor;
+  cleared = false;
+  clearColor = {};
   for (size_t i = 0; i < commands.size(); ++i) {
     const Command& c = commands[i];
     if (c.op == Op::Clip) {
@@ -201,33 +317,77 @@ int FrameList::DrawOnto(Renderer& target) {
       }
       if (Overlap(b.bounds, bounds)) break;
     }
-    if (!joined) batches.push_back({c.texture, clip, bounds, {static_cast<int>(i)}});
+    if (!joined) batches.push_back({c.texture, clip, bounds, {static_cast<int>(i)}, {}, -1});
+    drawn.push_back({static_cast<int>(i), clip, Hash(c, clip), ShownBox(bounds, clip)});
+  }
+  based = cleared || covered;
+
+  const Box screen{0, 0, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
+  for (Batch& b : batches) b.shown = ShownBox(b.bounds, b.clip);
+
+  // Redraw only what changed when the target still holds the shown frame and both frames start
+  // on the same ground (a clear of one colour, or a picture over the whole screen).
+  Box damage = screen;
+  bool partial = shown && target.KeepsPixels() && based && shown->based && shown->size == size &&
+                 cleared == shown->cleared && (!cleared || clearColor == shown->clearColor);
+  if (partial) {
+    damage = Inter(Damage(*shown), screen);
+    // Cutting through what the target cannot draw exactly under a clip would change its pixels:
+    // the damage takes in the whole of such a draw (and then what that touches).
+    for (bool grew = !damage.Empty(); grew;) {
+      grew = false;
+      for (Batch& b : batches) {
+        if (Inter(b.shown, damage).Empty() || Inside(b.shown, damage)) continue;
+        if (b.exact < 0) {
+          Assemble(b);
+          b.exact = target.ClipExact(b.texture, outVertices.data(), static_cast<int>(outVertices.size()),
+                                     outIndices.data(), static_cast<int>(outIndices.size()))
+                        ? 1
+                        : 0;
+        }
+        if (!b.exact) {
+          damage = Join(damage, b.shown);
+          grew = true;
+        }
+      }
+    }
+    // Most of the screen: drawing it all costs no more, and needs no clip.
+    if (damage.Area() * 10 >= screen.Area() * 7) partial = false;
+  }
+  if (!partial) damage = screen;
+  redrawn = damage.Area();
+  if (damage.Empty()) {
+    target.EndFrame();
+    return 0;
   }
 
   target.SetClip(nullptr);
-  if (cleared) target.Clear(clearColor);
+  if (cleared) {
+    if (partial)
+      target.ClearRect(clearColor, RectOf(damage));
+    else
+      target.Clear(clearColor);
+  }
   Rect current;
   int calls = 0;
   for (const Batch& b : batches) {
-    if (!(b.clip == current)) {
-      target.SetClip(b.clip.w > 0 ? &b.clip : nullptr);
-      current = b.clip;
+    Rect want = b.clip;
+    if (partial) {
+      Box cut = Inter(b.shown, damage);
+      if (cut.Empty()) continue;
+      want = RectOf(b.clip.w > 0 ? Inter(PixelsOf(b.clip), damage) : damage);
     }
-    outVertices.clear();
-    outIndices.clear();
-    for (int ci : b.commands) {
-      const Command& c = commands[static_cast<size_t>(ci)];
-      int base = static_cast<int>(outVertices.size());
-      outVertices.insert(outVertices.end(), vertices.begin() + c.firstVertex,
-                         vertices.begin() + c.firstVertex + c.vertexCount);
-      for (int k = 0; k < c.indexCount; ++k)
-        outIndices.push_back(base + indices[static_cast<size_t>(c.firstIndex + k)]);
+    if (!(want == current)) {
+      target.SetClip(want.w > 0 ? &want : nullptr);
+      current = want;
     }
+    Assemble(b);
     target.DrawGeometry(b.texture, outVertices.data(), static_cast<int>(outVertices.size()),
                         outIndices.data(), static_cast<int>(outIndices.size()));
     ++calls;
   }
   if (current.w > 0) target.SetClip(nullptr);
+  target.EndFrame();
   return calls;
 }
 

@@ -63,6 +63,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::ReleaseRenderer() {
   std::lock_guard lock(mutex);
+  DropAllStretched();
   for (auto& [texture, uploaded] : textures) {
     // Only clear the handle when it is ours: another renderer may have made it.
     auto* t = const_cast<Texture*>(texture);
@@ -92,7 +93,10 @@ void SdlRenderer::FreePending() {
     std::lock_guard lock(mutex);
     doomed.swap(pendingFree);
   }
-  for (auto* t : doomed) SDL_DestroyTexture(t);
+  for (auto* t : doomed) {
+    DropStretched(t);
+    SDL_DestroyTexture(t);
+  }
 }
 
 Vec2 SdlRenderer::OutputSize() const {
@@ -114,6 +118,25 @@ void SdlRenderer::Clear(eng::Color c) {
   // Plain-colour geometry blends like pictures do.
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   drawnSincePresent = true;
+  ++drawSerial;
+}
+
+void SdlRenderer::ClearRect(eng::Color c, const Rect& rect) {
+  if (!renderer) return;
+  FreePending();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  outputHeight = h;
+  // A fill that replaces, as the clear does: the same bytes where both reach.
+  SDL_Rect r{static_cast<int>(std::lround(rect.x)), outputHeight - static_cast<int>(std::lround(rect.yMax())),
+             static_cast<int>(std::lround(rect.w)), static_cast<int>(std::lround(rect.h))};
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_RenderFillRect(renderer, &r);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  drawnSincePresent = true;
+  ++drawSerial;
 }
 
 SDL_Texture* SdlRenderer::Upload(Texture* texture) {
@@ -123,6 +146,7 @@ SDL_Texture* SdlRenderer::Upload(Texture* texture) {
     if (it != textures.end() && it->second.revision == texture->revision) return it->second.texture;
     if (it != textures.end()) {
       // The pixels changed: upload again.
+      DropStretched(it->second.texture);
       SDL_DestroyTexture(it->second.texture);
       if (texture->backendHandle == it->second.texture) texture->backendHandle = nullptr;
       textures.erase(it);
@@ -177,15 +201,8 @@ void SdlRenderer::DrawGeometry(Texture* texture, const Vertex* vertices, int ver
   SDL_Texture* sdlTexture = texture ? Upload(texture) : nullptr;
   if (texture && !sdlTexture) return;
   drawnSincePresent = true;
-  scratch.resize(static_cast<size_t>(vertexCount));
-  const float h = static_cast<float>(outputHeight);
-  for (int i = 0; i < vertexCount; ++i) {
-    const Vertex& v = vertices[i];
-    SDL_Vertex& s = scratch[static_cast<size_t>(i)];
-    s.position = {v.position.x, h - v.position.y};
-    s.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-    s.tex_coord = {v.uv.x, v.uv.y};
-  }
+  ++drawSerial;
+  ToScratch(vertices, vertexCount);
   if (software) {
     bool opaque = false;
     if (texture) {
@@ -197,6 +214,51 @@ void SdlRenderer::DrawGeometry(Texture* texture, const Vertex* vertices, int ver
     return;
   }
   Geometry(sdlTexture, vertexCount, indices, indices ? indexCount : 0);
+}
+
+void SdlRenderer::ToScratch(const Vertex* vertices, int vertexCount) {
+  scratch.resize(static_cast<size_t>(vertexCount));
+  const float h = static_cast<float>(outputHeight);
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Vertex& s = scratch[static_cast<size_t>(i)];
+    s.position = {v.position.x, h - v.position.y};
+    s.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    s.tex_coord = {v.uv.x, v.uv.y};
+  }
+}
+
+// Blits (copies, fills, stretched copies and turned pictures) give the same pixels under any
+// clip. Triangles too, as SDL fills them pixel by pixel. But SDL turns a pair of textured
+// triangles that make an upright rectangle into a stretch of its own, whose samples move when a
+// clip cuts it: geometry that leaves such a pair to SDL answers no.
+bool SdlRenderer::ClipExact(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount) {
+  if (!renderer || !software) return false;
+  if (!texture || vertexCount <= 0) return true;
+  int count = indices ? indexCount : vertexCount;
+  auto idx = [&](int i) { return indices ? indices[i] : i; };
+  ToScratch(vertices, vertexCount);
+  // An upright right triangle: half of an upright rectangle.
+  auto halfRect = [&](int i) {
+    const SDL_FPoint& a = scratch[static_cast<size_t>(idx(i))].position;
+    const SDL_FPoint& b = scratch[static_cast<size_t>(idx(i + 1))].position;
+    const SDL_FPoint& c = scratch[static_cast<size_t>(idx(i + 2))].position;
+    auto two = [](float p, float q, float r) { return (p == q) != (q == r) || (p == r && p != q); };
+    return two(a.x, b.x, c.x) && two(a.y, b.y, c.y);
+  };
+  for (int i = 0; i + 2 < count;) {
+    if (i + 5 < count && idx(i + 3) == idx(i) && idx(i + 4) == idx(i + 2)) {
+      Blit blit;
+      if (AsBlit(texture, idx(i), idx(i + 1), idx(i + 2), idx(i + 5), blit)) {
+        i += 6;
+        continue;
+      }
+    }
+    if (halfRect(i)) return false;
+    i += 3;
+  }
+  return true;
 }
 
 void SdlRenderer::Geometry(SDL_Texture* texture, int vertexCount, const int* indices, int indexCount) {
@@ -342,6 +404,17 @@ void SdlRenderer::DrawBlit(SDL_Texture* texture, const Blit& blit, bool opaque) 
     return;
   }
   bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+  const SDL_Rect dst{static_cast<int>(blit.dst.x), static_cast<int>(blit.dst.y), static_cast<int>(blit.dst.w),
+                     static_cast<int>(blit.dst.h)};
+  if (blit.angle == 0 && blit.flip == SDL_FLIP_NONE && (dst.w != blit.src.w || dst.h != blit.src.h)) {
+    if (SDL_Texture* stretched = Stretched(texture, blit.src, dst.w, dst.h)) {
+      SDL_SetTextureBlendMode(stretched, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(stretched, c.a);
+      SDL_RenderCopy(renderer, stretched, nullptr, &dst);
+      return;
+    }
+  }
   // Turned pictures leave transparent corners around them, so they always blend.
   bool copy = opaque && c.a == 255 && blit.angle == 0;
   if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -365,6 +438,82 @@ void SdlRenderer::DrawBlit(SDL_Texture* texture, const Blit& blit, bool opaque) 
     SDL_SetTextureAlphaMod(texture, 255);
   }
   if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+  for (Stretch& s : stretches)
+    if (s.source == texture && s.w == w && s.h == h && SDL_RectEquals(&s.src, &src)) {
+      s.lastUsed = frames;
+      return s.texture;
+    }
+  Uint32 format = 0;
+  if (w <= 0 || h <= 0 || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  // In the picture's own format, stretched as SDL does before it blends: no blending, no tint.
+  SDL_Texture* made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureBlendMode(texture, &blend);
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  const SDL_Rect whole{0, 0, w, h};
+  bool ok = SDL_SetRenderTarget(renderer, made) == 0 && SDL_RenderCopy(renderer, texture, &src, &whole) == 0;
+  // Back to the screen; SDL puts its clip back with it.
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, a);
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  stretches.push_back({texture, src, w, h, made, frames, bytes});
+  stretchBytes += bytes;
+  return made;
+}
+
+void SdlRenderer::DropStretched(SDL_Texture* source) {
+  auto gone = std::remove_if(stretches.begin(), stretches.end(), [&](const Stretch& s) {
+    if (s.source != source) return false;
+    if (renderer) SDL_DestroyTexture(s.texture);
+    stretchBytes -= s.bytes;
+    return true;
+  });
+  stretches.erase(gone, stretches.end());
+}
+
+void SdlRenderer::DropAllStretched() {
+  for (const Stretch& s : stretches)
+    if (renderer) SDL_DestroyTexture(s.texture);
+  stretches.clear();
+  stretchBytes = 0;
+}
+
+// Stretched pictures not drawn for two seconds of frames go, and the oldest beyond a budget:
+// a picture that grows in a tween leaves one per size.
+void SdlRenderer::EndFrame() {
+  constexpr uint64_t kUnusedFrames = 120;
+  constexpr size_t kBudget = 48u << 20;
+  ++frames;
+  std::sort(stretches.begin(), stretches.end(),
+            [](const Stretch& x, const Stretch& y) { return x.lastUsed > y.lastUsed; });
+  size_t kept = 0, bytes = 0;
+  for (const Stretch& s : stretches) {
+    bool keep =
+        s.lastUsed + kUnusedFrames >= frames && (bytes + s.bytes <= kBudget || s.lastUsed + 1 >= frames);
+    if (keep) {
+      stretches[kept++] = s;
+      bytes += s.bytes;
+    } else if (renderer) {
+      SDL_DestroyTexture(s.texture);
+    }
+  }
+  stretches.resize(kept);
+  stretchBytes = bytes;
 }
 
 // SDL's software renderer turns triangle pairs that form an axis-aligned rectangle into a plain

@@ -38,6 +38,12 @@ class SdlRenderer : public Renderer, public TextureOwner {
   bool SaveScreenshot(const std::string& pngPath) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   void Prepare(Texture* texture) override;
+  bool KeepsPixels() const override { return software && renderer; }
+  uint64_t DrawSerial() const override { return drawSerial; }
+  void ClearRect(eng::Color color, const Rect& rect) override;
+  bool ClipExact(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                 int indexCount) override;
+  void EndFrame() override;
 
   void ForgetTexture(const Texture* texture) override;
   // The window is closing: its SDL_Renderer goes with it; drawing turns into nothing.
@@ -53,6 +59,7 @@ class SdlRenderer : public Renderer, public TextureOwner {
   void FreePending();
   void AvoidTransposedRects(const int* indices, int count);
   void Geometry(SDL_Texture* texture, int vertexCount, const int* indices, int indexCount);
+  void ToScratch(const Vertex* vertices, int vertexCount);
   struct Blit {
     SDL_Rect src{};
     SDL_FRect dst{};
@@ -64,6 +71,25 @@ class SdlRenderer : public Renderer, public TextureOwner {
                     const int* indices, int count);
   bool AsBlit(const Texture* texture, int a, int b, int c, int d, Blit& out) const;
   void DrawBlit(SDL_Texture* texture, const Blit& blit, bool opaque);
+  // An upright picture drawn at another size: stretched once into a texture of that size, then
+  // copied whole pixel for whole pixel. SDL stretches every time (the play area's backdrop, a
+  // few texels blown up over the screen, cost 15 ms a frame), and stretching under a clip moves
+  // its samples, where a copy cut by a clip stays the same inside it.
+  SDL_Texture* Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+  void DropStretched(SDL_Texture* source);
+  void DropAllStretched();
+  struct Stretch {
+    SDL_Texture* source = nullptr;
+    SDL_Rect src{};
+    int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;  // frame
+    size_t bytes = 0;
+  };
+  std::vector<Stretch> stretches;
+  size_t stretchBytes = 0;
+  uint64_t frames = 0;
+  uint64_t drawSerial = 0;
 
   struct Uploaded {
     SDL_Texture* texture = nullptr;

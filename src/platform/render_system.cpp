@@ -218,6 +218,7 @@ void DrawItems(Renderer& renderer) {
 struct Shown {
   detail::FrameList drawing, last;
   const Renderer* target = nullptr;  // the renderer that holds `last`, if any
+  uint64_t serial = 0;               // its draw count just after `last` was drawn
 };
 Shown& Frames() {
   static Shown frames;
@@ -232,8 +233,10 @@ void RenderFrame(Renderer& renderer) {
   DrawItems(f.drawing);
   g_stats.backendCalls = f.drawing.DrawOnto(renderer);
   g_stats.drawn = true;
+  g_stats.redrawnPixels = f.drawing.RedrawnPixels();
   std::swap(f.drawing, f.last);
   f.target = &renderer;
+  f.serial = renderer.DrawSerial();
 }
 
 bool RenderFrameIfChanged(Renderer& renderer) {
@@ -241,11 +244,16 @@ bool RenderFrameIfChanged(Renderer& renderer) {
   g_stats = {};
   f.drawing.Begin(renderer);
   DrawItems(f.drawing);
-  if (f.target == &renderer && f.drawing.SameAs(f.last)) return false;
-  g_stats.backendCalls = f.drawing.DrawOnto(renderer);
+  const bool holdsLast = f.target == &renderer;
+  if (holdsLast && f.drawing.SameAs(f.last)) return false;
+  // What the target holds is the last frame unless something else drew on it meanwhile.
+  const bool keeps = holdsLast && renderer.KeepsPixels() && renderer.DrawSerial() == f.serial;
+  g_stats.backendCalls = f.drawing.DrawOnto(renderer, keeps ? &f.last : nullptr);
   g_stats.drawn = true;
+  g_stats.redrawnPixels = f.drawing.RedrawnPixels();
   std::swap(f.drawing, f.last);
   f.target = &renderer;
+  f.serial = renderer.DrawSerial();
   return true;
 }
 

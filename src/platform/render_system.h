@@ -40,8 +40,9 @@ void DrawSprite(Renderer& renderer, const Sprite& sprite, const Transform::Affin
 // What the last RenderFrame drew (tests, benchmarks).
 struct FrameStats {
   int sprites = 0, particles = 0, collectorItems = 0, drawCalls = 0;
-  bool drawn = false;    // false: the frame was the one already shown, and nothing was drawn
-  int backendCalls = 0;  // geometry calls that reached the back end, after merging
+  bool drawn = false;           // false: the frame was the one already shown, and nothing was drawn
+  int backendCalls = 0;         // geometry calls that reached the back end, after merging
+  long long redrawnPixels = 0;  // the whole screen, or (a target that keeps its pixels) what changed
 };
 const FrameStats& LastFrameStats();
 }  // namespace RenderSystem
