@@ -1,7 +1,7 @@
 // What a player sees of every screen and window, on five window shapes (a phone, a tall phone,
 // a tall tablet-sized phone, the smallest supported window and a landscape desktop window) in
-// five languages whose writing differs most (Latin, German with its long compounds broken at
-// soft hyphens, Arabic from the right, Japanese, Thai).
+// six languages whose writing differs most (Latin, German and Russian with their long words
+// broken at soft hyphens, Arabic from the right, Japanese, Thai).
 // The real game is played headless; at each stop the frame is drawn and what a look at it
 // would find is asserted: every button and text wholly inside the window, buttons clear of
 // one another, titles clear of buttons, captions inside their buttons' faces and clear of their
@@ -195,7 +195,7 @@ TEST_P(Shots, Windows) {
 
 const ShotCase kShapes[] = {
     {540, 960, ""}, {1080, 2400, ""}, {1440, 3200, ""}, {320, 480, ""}, {1920, 1080, ""}};
-const char* const kLanguages[] = {"English", "German", "Arabic", "Japanese", "Thai"};
+const char* const kLanguages[] = {"English", "German", "Arabic", "Japanese", "Thai", "Russian"};
 
 std::vector<ShotCase> AllCases() {
   std::vector<ShotCase> out;
