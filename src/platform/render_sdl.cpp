@@ -139,6 +139,33 @@ void SdlRenderer::ClearRect(eng::Color c, const Rect& rect) {
   ++drawSerial;
 }
 
+namespace {
+// The 32-bit layouts the tinted blend below reads and writes; SDL's software renderer draws
+// pictures of the first two as they are.
+bool Layout8888(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_ARGB8888 ||
+         format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888;
+}
+}  // namespace
+
+// The software renderer keeps a picture as a surface either way; made for streaming, its pixels
+// can be read in place (SDL hands out the surface's own), so a tinted copy can blend them here.
+SDL_Texture* SdlRenderer::Lockable(SDL_Surface* surface) {
+  const Uint32 format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  SDL_Texture* made =
+      SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+  if (!made) return nullptr;
+  bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+  int ok = SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch);
+  if (locked) SDL_UnlockSurface(surface);
+  if (ok != 0) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  return made;
+}
+
 SDL_Texture* SdlRenderer::Upload(Texture* texture) {
   {
     std::lock_guard lock(mutex);
@@ -154,7 +181,8 @@ SDL_Texture* SdlRenderer::Upload(Texture* texture) {
   }
   // A picture whose surface went at an earlier upload (to another renderer) is read again.
   if (!texture->surface && !texture->Reload()) return nullptr;
-  SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, texture->surface);
+  SDL_Texture* made = software ? Lockable(texture->surface) : nullptr;
+  if (!made) made = SDL_CreateTextureFromSurface(renderer, texture->surface);
   if (!made) {
     Log::Error("render: cannot upload texture " + texture->path + ": " + SDL_GetError());
     return nullptr;
@@ -408,6 +436,8 @@ void SdlRenderer::DrawBlit(SDL_Texture* texture, const Blit& blit, bool opaque) 
                      static_cast<int>(blit.dst.h)};
   if (blit.angle == 0 && blit.flip == SDL_FLIP_NONE && (dst.w != blit.src.w || dst.h != blit.src.h)) {
     if (SDL_Texture* stretched = Stretched(texture, blit.src, dst.w, dst.h)) {
+      const SDL_Rect whole{0, 0, dst.w, dst.h};
+      if (tinted && BlendTinted(stretched, whole, dst, c)) return;
       SDL_SetTextureBlendMode(stretched, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(stretched, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(stretched, c.a);
@@ -415,6 +445,8 @@ void SdlRenderer::DrawBlit(SDL_Texture* texture, const Blit& blit, bool opaque) 
       return;
     }
   }
+  if (tinted && blit.angle == 0 && blit.flip == SDL_FLIP_NONE && BlendTinted(texture, blit.src, dst, c))
+    return;
   // Turned pictures leave transparent corners around them, so they always blend.
   bool copy = opaque && c.a == 255 && blit.angle == 0;
   if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -449,7 +481,16 @@ SDL_Texture* SdlRenderer::Stretched(SDL_Texture* texture, const SDL_Rect& src, i
   Uint32 format = 0;
   if (w <= 0 || h <= 0 || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
   // In the picture's own format, stretched as SDL does before it blends: no blending, no tint.
-  SDL_Texture* made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  int access = 0;
+  SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr);
+  SDL_Texture* made = nullptr;
+  if (access == SDL_TEXTUREACCESS_STREAMING && (made = StretchInPlace(texture, format, src, w, h))) {
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    stretches.push_back({texture, src, w, h, made, frames, bytes});
+    stretchBytes += bytes;
+    return made;
+  }
+  made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -473,6 +514,35 @@ SDL_Texture* SdlRenderer::Stretched(SDL_Texture* texture, const SDL_Rect& src, i
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   stretches.push_back({texture, src, w, h, made, frames, bytes});
   stretchBytes += bytes;
+  return made;
+}
+
+// The stretch SDL makes of a picture before it blends it, by the same function, into a texture
+// whose pixels stay readable.
+SDL_Texture* SdlRenderer::StretchInPlace(SDL_Texture* texture, Uint32 format, const SDL_Rect& src, int w,
+                                         int h) {
+  SDL_Texture* made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!made) return nullptr;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  void *from = nullptr, *to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  bool ok = false;
+  if (SDL_LockTexture(texture, nullptr, &from, &fromPitch) == 0) {
+    if (SDL_LockTexture(made, nullptr, &to, &toPitch) == 0) {
+      SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, fromPitch, format);
+      SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, format);
+      ok = a && b && SDL_SoftStretchLinear(a, &src, b, nullptr) == 0;
+      SDL_FreeSurface(a);
+      SDL_FreeSurface(b);
+      SDL_UnlockTexture(made);
+    }
+    SDL_UnlockTexture(texture);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
   return made;
 }
 
@@ -514,6 +584,75 @@ void SdlRenderer::EndFrame() {
   }
   stretches.resize(kept);
   stretchBytes = bytes;
+}
+
+// A tinted or faded picture copied whole pixel for whole pixel with blending. SDL has no fast
+// path for it (the generic per-pixel blitter costs eight times a plain blend: the loading
+// screen's faded pattern alone took 16 ms a frame); this computes the very same bytes, by SDL's
+// own arithmetic, at the speed of a plain loop. Answers false where it does not apply.
+bool SdlRenderer::BlendTinted(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dstRect,
+                              SDL_Color c) {
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
+  SDL_Surface* surface = target ? target : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer));
+  if (!surface || !Layout8888(format) || !Layout8888(surface->format->format) || SDL_MUSTLOCK(surface))
+    return false;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th || src.w != dstRect.w ||
+      src.h != dstRect.h)
+    return false;
+  // What of it lands inside the clip and the surface.
+  SDL_Rect area{0, 0, surface->w, surface->h};
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect clipRect;
+    SDL_RenderGetClipRect(renderer, &clipRect);
+    if (!SDL_IntersectRect(&area, &clipRect, &area)) return true;
+  }
+  SDL_Rect d;
+  if (!SDL_IntersectRect(&area, &dstRect, &d)) return true;
+  // Everything queued before it lands first.
+  SDL_RenderFlush(renderer);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  const SDL_PixelFormat* sf = SDL_AllocFormat(format);
+  const SDL_PixelFormat* df = surface->format;
+  const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+  const bool dstAlpha = df->Amask != 0;
+  for (int y = 0; y < d.h; ++y) {
+    const auto* from =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
+                                        static_cast<size_t>(src.y + d.y - dstRect.y + y) * pitch) +
+        (src.x + d.x - dstRect.x);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                         static_cast<size_t>(d.y + y) * surface->pitch) +
+               d.x;
+    for (int x = 0; x < d.w; ++x) {
+      const Uint32 s = from[x];
+      unsigned srcA = ((s >> sf->Ashift) & 0xFF) * ma / 255;
+      if (srcA == 0) continue;  // the sum below gives back what is there
+      unsigned srcR = ((s >> sf->Rshift) & 0xFF) * mr / 255;
+      unsigned srcG = ((s >> sf->Gshift) & 0xFF) * mg / 255;
+      unsigned srcB = ((s >> sf->Bshift) & 0xFF) * mb / 255;
+      if (srcA < 255) {
+        srcR = srcR * srcA / 255;
+        srcG = srcG * srcA / 255;
+        srcB = srcB * srcA / 255;
+      }
+      const Uint32 p = to[x];
+      const unsigned inv = 255 - srcA;
+      const unsigned dstR = srcR + inv * ((p >> df->Rshift) & 0xFF) / 255;
+      const unsigned dstG = srcG + inv * ((p >> df->Gshift) & 0xFF) / 255;
+      const unsigned dstB = srcB + inv * ((p >> df->Bshift) & 0xFF) / 255;
+      Uint32 out = (dstR << df->Rshift) | (dstG << df->Gshift) | (dstB << df->Bshift);
+      if (dstAlpha) out |= (srcA + inv * ((p >> df->Ashift) & 0xFF) / 255) << df->Ashift;
+      to[x] = out;
+    }
+  }
+  SDL_FreeFormat(const_cast<SDL_PixelFormat*>(sf));
+  SDL_UnlockTexture(texture);
+  return true;
 }
 
 // SDL's software renderer turns triangle pairs that form an axis-aligned rectangle into a plain

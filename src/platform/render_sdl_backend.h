@@ -76,6 +76,9 @@ class SdlRenderer : public Renderer, public TextureOwner {
   // few texels blown up over the screen, cost 15 ms a frame), and stretching under a clip moves
   // its samples, where a copy cut by a clip stays the same inside it.
   SDL_Texture* Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+  SDL_Texture* StretchInPlace(SDL_Texture* texture, Uint32 format, const SDL_Rect& src, int w, int h);
+  SDL_Texture* Lockable(SDL_Surface* surface);
+  bool BlendTinted(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
   void DropStretched(SDL_Texture* source);
   void DropAllStretched();
   struct Stretch {
