@@ -32,8 +32,8 @@ double CpuMs(clockid_t clock) {
 double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
 double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
-void BM_LevelLoad(benchmark::State& state) {
-  const int id = static_cast<int>(state.range(0));
+// A headless engine at the game's reference size, drawing off, and the level catalogue.
+std::shared_ptr<plv::LevelDatabase> StartHeadless() {
   eng::Store::Install(eng::CreateMemoryStore());
   eng::EngineOptions o;
   o.headless = true;
@@ -43,6 +43,12 @@ void BM_LevelLoad(benchmark::State& state) {
   eng::Engine::SetScreenSize({1080, 1920});
   eng::Engine::SetRenderingEnabled(false);
   auto db = plv::LevelDatabase::Load("Data/LevelDatabase.json");
+  return db;
+}
+
+void BM_LevelLoad(benchmark::State& state) {
+  const int id = static_cast<int>(state.range(0));
+  auto db = StartHeadless();
   auto level = db->FindById(id);
   if (!level) {
     state.SkipWithError("no such level");
@@ -97,15 +103,7 @@ double ResidentMb() {
 // would be. Resident memory after the last level, and the most seen in any one (drawing off:
 // decoded pictures only).
 void BM_LevelRunMemory(benchmark::State& state) {
-  eng::Store::Install(eng::CreateMemoryStore());
-  eng::EngineOptions o;
-  o.headless = true;
-  o.width = 1080;
-  o.height = 1920;
-  eng::Engine::Init(o);
-  eng::Engine::SetScreenSize({1080, 1920});
-  eng::Engine::SetRenderingEnabled(false);
-  auto db = plv::LevelDatabase::Load("Data/LevelDatabase.json");
+  auto db = StartHeadless();
   auto* object = eng::GameObject::Create("Config");
   eng::DontDestroyOnLoad(object);
   auto* config = object->AddComponent<plv::GameConfig>();
