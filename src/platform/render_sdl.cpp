@@ -586,6 +586,36 @@ void SdlRenderer::EndFrame() {
   stretchBytes = bytes;
 }
 
+namespace {
+struct Shifts {
+  Uint8 r, g, b, a;
+};
+// One row of SDL's blend of a tinted picture (its generic blitter's arithmetic, step by step).
+void BlendRow(const Uint32* in, Uint32* out, int n, Shifts from, Shifts to, bool dstAlpha, SDL_Color c) {
+  const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+  for (int x = 0; x < n; ++x) {
+    const Uint32 s = in[x];
+    const unsigned srcA = ((s >> from.a) & 0xFF) * ma / 255;
+    if (srcA == 0) continue;  // the sums below give back what is there
+    unsigned srcR = ((s >> from.r) & 0xFF) * mr / 255;
+    unsigned srcG = ((s >> from.g) & 0xFF) * mg / 255;
+    unsigned srcB = ((s >> from.b) & 0xFF) * mb / 255;
+    if (srcA < 255) {
+      srcR = srcR * srcA / 255;
+      srcG = srcG * srcA / 255;
+      srcB = srcB * srcA / 255;
+    }
+    const Uint32 p = out[x];
+    const unsigned inv = 255 - srcA;
+    Uint32 result = ((srcR + inv * ((p >> to.r) & 0xFF) / 255) << to.r) |
+                    ((srcG + inv * ((p >> to.g) & 0xFF) / 255) << to.g) |
+                    ((srcB + inv * ((p >> to.b) & 0xFF) / 255) << to.b);
+    if (dstAlpha) result |= (srcA + inv * ((p >> to.a) & 0xFF) / 255) << to.a;
+    out[x] = result;
+  }
+}
+}  // namespace
+
 // A tinted or faded picture copied whole pixel for whole pixel with blending. SDL has no fast
 // path for it (the generic per-pixel blitter costs eight times a plain blend: the loading
 // screen's faded pattern alone took 16 ms a frame); this computes the very same bytes, by SDL's
@@ -618,39 +648,19 @@ bool SdlRenderer::BlendTinted(SDL_Texture* texture, const SDL_Rect& src, const S
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
   const SDL_PixelFormat* sf = SDL_AllocFormat(format);
   const SDL_PixelFormat* df = surface->format;
-  const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
-  const bool dstAlpha = df->Amask != 0;
+  const Shifts from{sf->Rshift, sf->Gshift, sf->Bshift, sf->Ashift};
+  const Shifts to{df->Rshift, df->Gshift, df->Bshift, df->Ashift};
+  SDL_FreeFormat(const_cast<SDL_PixelFormat*>(sf));
   for (int y = 0; y < d.h; ++y) {
-    const auto* from =
+    const auto* in =
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
                                         static_cast<size_t>(src.y + d.y - dstRect.y + y) * pitch) +
         (src.x + d.x - dstRect.x);
-    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                         static_cast<size_t>(d.y + y) * surface->pitch) +
-               d.x;
-    for (int x = 0; x < d.w; ++x) {
-      const Uint32 s = from[x];
-      unsigned srcA = ((s >> sf->Ashift) & 0xFF) * ma / 255;
-      if (srcA == 0) continue;  // the sum below gives back what is there
-      unsigned srcR = ((s >> sf->Rshift) & 0xFF) * mr / 255;
-      unsigned srcG = ((s >> sf->Gshift) & 0xFF) * mg / 255;
-      unsigned srcB = ((s >> sf->Bshift) & 0xFF) * mb / 255;
-      if (srcA < 255) {
-        srcR = srcR * srcA / 255;
-        srcG = srcG * srcA / 255;
-        srcB = srcB * srcA / 255;
-      }
-      const Uint32 p = to[x];
-      const unsigned inv = 255 - srcA;
-      const unsigned dstR = srcR + inv * ((p >> df->Rshift) & 0xFF) / 255;
-      const unsigned dstG = srcG + inv * ((p >> df->Gshift) & 0xFF) / 255;
-      const unsigned dstB = srcB + inv * ((p >> df->Bshift) & 0xFF) / 255;
-      Uint32 out = (dstR << df->Rshift) | (dstG << df->Gshift) | (dstB << df->Bshift);
-      if (dstAlpha) out |= (srcA + inv * ((p >> df->Ashift) & 0xFF) / 255) << df->Ashift;
-      to[x] = out;
-    }
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                          static_cast<size_t>(d.y + y) * surface->pitch) +
+                d.x;
+    BlendRow(in, out, d.w, from, to, df->Amask != 0, c);
   }
-  SDL_FreeFormat(const_cast<SDL_PixelFormat*>(sf));
   SDL_UnlockTexture(texture);
   return true;
 }
