@@ -479,18 +479,22 @@ SDL_Texture* SdlRenderer::Stretched(SDL_Texture* texture, const SDL_Rect& src, i
       return s.texture;
     }
   Uint32 format = 0;
-  if (w <= 0 || h <= 0 || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
-  // In the picture's own format, stretched as SDL does before it blends: no blending, no tint.
   int access = 0;
-  SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr);
-  SDL_Texture* made = nullptr;
-  if (access == SDL_TEXTUREACCESS_STREAMING && (made = StretchInPlace(texture, format, src, w, h))) {
-    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    stretches.push_back({texture, src, w, h, made, frames, bytes});
-    stretchBytes += bytes;
-    return made;
-  }
-  made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (w <= 0 || h <= 0 || SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0) return nullptr;
+  // In the picture's own format, stretched as SDL does before it blends: no blending, no tint.
+  SDL_Texture* made =
+      access == SDL_TEXTUREACCESS_STREAMING ? StretchInPlace(texture, format, src, w, h) : nullptr;
+  if (!made) made = StretchOnTarget(texture, format, src, w, h);
+  if (!made) return nullptr;
+  stretches.push_back(
+      {texture, src, w, h, made, frames, static_cast<size_t>(w) * static_cast<size_t>(h) * 4});
+  return made;
+}
+
+// A picture SDL made itself (not readable in place): stretched by drawing it onto a texture.
+SDL_Texture* SdlRenderer::StretchOnTarget(SDL_Texture* texture, Uint32 format, const SDL_Rect& src, int w,
+                                          int h) {
+  SDL_Texture* made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -511,9 +515,6 @@ SDL_Texture* SdlRenderer::Stretched(SDL_Texture* texture, const SDL_Rect& src, i
     SDL_DestroyTexture(made);
     return nullptr;
   }
-  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  stretches.push_back({texture, src, w, h, made, frames, bytes});
-  stretchBytes += bytes;
   return made;
 }
 
@@ -550,7 +551,6 @@ void SdlRenderer::DropStretched(SDL_Texture* source) {
   auto gone = std::remove_if(stretches.begin(), stretches.end(), [&](const Stretch& s) {
     if (s.source != source) return false;
     if (renderer) SDL_DestroyTexture(s.texture);
-    stretchBytes -= s.bytes;
     return true;
   });
   stretches.erase(gone, stretches.end());
@@ -560,14 +560,13 @@ void SdlRenderer::DropAllStretched() {
   for (const Stretch& s : stretches)
     if (renderer) SDL_DestroyTexture(s.texture);
   stretches.clear();
-  stretchBytes = 0;
 }
 
-// Stretched pictures not drawn for two seconds of frames go, and the oldest beyond a budget:
-// a picture that grows in a tween leaves one per size.
+// Stretched pictures not drawn for a second of frames go, and the oldest beyond a budget: a
+// picture that grows in a tween leaves one per size. (The play area's backdrop alone is 12 MB.)
 void SdlRenderer::EndFrame() {
-  constexpr uint64_t kUnusedFrames = 120;
-  constexpr size_t kBudget = 48u << 20;
+  constexpr uint64_t kUnusedFrames = 60;
+  constexpr size_t kBudget = 32u << 20;
   ++frames;
   std::sort(stretches.begin(), stretches.end(),
             [](const Stretch& x, const Stretch& y) { return x.lastUsed > y.lastUsed; });
@@ -583,7 +582,6 @@ void SdlRenderer::EndFrame() {
     }
   }
   stretches.resize(kept);
-  stretchBytes = bytes;
 }
 
 namespace {

@@ -77,6 +77,7 @@ class SdlRenderer : public Renderer, public TextureOwner {
   // its samples, where a copy cut by a clip stays the same inside it.
   SDL_Texture* Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
   SDL_Texture* StretchInPlace(SDL_Texture* texture, Uint32 format, const SDL_Rect& src, int w, int h);
+  SDL_Texture* StretchOnTarget(SDL_Texture* texture, Uint32 format, const SDL_Rect& src, int w, int h);
   SDL_Texture* Lockable(SDL_Surface* surface);
   bool BlendTinted(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
   void DropStretched(SDL_Texture* source);
@@ -90,7 +91,6 @@ class SdlRenderer : public Renderer, public TextureOwner {
     size_t bytes = 0;
   };
   std::vector<Stretch> stretches;
-  size_t stretchBytes = 0;
   uint64_t frames = 0;
   uint64_t drawSerial = 0;
 
