@@ -106,12 +106,18 @@ Vec2 SdlRenderer::OutputSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlRenderer::Clear(eng::Color c) {
-  if (!renderer) return;
-  FreePending();
+// The height the flip to y down is taken from: a resized window's, as soon as it has it (a frame
+// may start on a picture over the whole screen, with no clear before it).
+void SdlRenderer::TakeHeight() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   outputHeight = h;
+}
+
+void SdlRenderer::Clear(eng::Color c) {
+  if (!renderer) return;
+  FreePending();
+  TakeHeight();
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_RenderClear(renderer);
@@ -124,9 +130,7 @@ void SdlRenderer::Clear(eng::Color c) {
 void SdlRenderer::ClearRect(eng::Color c, const Rect& rect) {
   if (!renderer) return;
   FreePending();
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
-  outputHeight = h;
+  TakeHeight();
   // A fill that replaces, as the clear does: the same bytes where both reach.
   SDL_Rect r{static_cast<int>(std::lround(rect.x)), outputHeight - static_cast<int>(std::lround(rect.yMax())),
              static_cast<int>(std::lround(rect.w)), static_cast<int>(std::lround(rect.h))};
@@ -230,6 +234,7 @@ void SdlRenderer::DrawGeometry(Texture* texture, const Vertex* vertices, int ver
   if (texture && !sdlTexture) return;
   drawnSincePresent = true;
   ++drawSerial;
+  TakeHeight();
   ToScratch(vertices, vertexCount);
   if (software) {
     bool opaque = false;
@@ -266,6 +271,7 @@ bool SdlRenderer::ClipExact(Texture* texture, const Vertex* vertices, int vertex
   if (!texture || vertexCount <= 0) return true;
   int count = indices ? indexCount : vertexCount;
   auto idx = [&](int i) { return indices ? indices[i] : i; };
+  TakeHeight();
   ToScratch(vertices, vertexCount);
   // An upright right triangle: half of an upright rectangle.
   auto halfRect = [&](int i) {
@@ -686,6 +692,7 @@ void SdlRenderer::AvoidTransposedRects(const int* indices, int count) {
 
 void SdlRenderer::SetClip(const Rect* clip) {
   if (!renderer) return;
+  TakeHeight();
   if (!clip || clip->w <= 0 || clip->h <= 0) {
     SDL_RenderSetClipRect(renderer, nullptr);
     return;

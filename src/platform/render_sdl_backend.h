@@ -60,6 +60,7 @@ class SdlRenderer : public Renderer, public TextureOwner {
   void AvoidTransposedRects(const int* indices, int count);
   void Geometry(SDL_Texture* texture, int vertexCount, const int* indices, int indexCount);
   void ToScratch(const Vertex* vertices, int vertexCount);
+  void TakeHeight();
   struct Blit {
     SDL_Rect src{};
     SDL_FRect dst{};

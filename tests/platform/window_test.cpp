@@ -198,6 +198,10 @@ TEST_F(WindowPointer, QuitIsReported) {
 #include "platform/render.h"
 #include "platform/window.h"
 
+namespace eng::detail {
+SDL_Window* CurrentWindow();  // render_sdl.cpp
+}  // namespace eng::detail
+
 namespace eng {
 namespace {
 
@@ -240,6 +244,25 @@ TEST_F(OffscreenWindow, DrawsReadsBackAndSetsTheScreenSize) {
   ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
   EXPECT_EQ(rgba[0], 255);
   EXPECT_TRUE(Window::PumpEvents());  // presents the frame
+}
+
+// A resized window's frame may start on a picture over the whole screen, with no clear: it is
+// placed by the new height all the same.
+TEST_F(OffscreenWindow, AResizedWindowIsDrawnAtItsNewHeightWithoutAClear) {
+  SDL_SetWindowSize(detail::CurrentWindow(), 120, 150);
+  Window::PumpEvents();
+  ASSERT_EQ(renderer->OutputSize(), (Vec2{120, 150}));
+  const eng::Color red{1, 0, 0, 1};
+  const Renderer::Vertex quad[4] = {
+      {{0, 140}, red, {}}, {{10, 140}, red, {}}, {{10, 150}, red, {}}, {{0, 150}, red, {}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  renderer->SetClip(nullptr);
+  renderer->DrawGeometry(nullptr, quad, 4, idx, 6);
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+  ASSERT_EQ(h, 150);
+  EXPECT_EQ(rgba[0], 255) << "the top left corner is not red";
 }
 
 TEST_F(OffscreenWindow, FocusPausesTheEngineAndQuitIsReported) {
