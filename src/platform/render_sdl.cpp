@@ -594,27 +594,38 @@ namespace {
 struct Shifts {
   Uint8 r, g, b, a;
 };
+// x * y / 255 for every pair of bytes, as SDL's blitter rounds it.
+const Uint8 (&Scaled())[256][256] {
+  static const auto* table = [] {
+    auto* t = new Uint8[256][256];
+    for (unsigned x = 0; x < 256; ++x)
+      for (unsigned y = 0; y < 256; ++y) t[x][y] = static_cast<Uint8>(x * y / 255);
+    return t;
+  }();
+  return *reinterpret_cast<const Uint8(*)[256][256]>(table);
+}
+
 // One row of SDL's blend of a tinted picture (its generic blitter's arithmetic, step by step).
 void BlendRow(const Uint32* in, Uint32* out, int n, Shifts from, Shifts to, bool dstAlpha, SDL_Color c) {
-  const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+  const auto& mul = Scaled();
+  const Uint8 *modR = mul[c.r], *modG = mul[c.g], *modB = mul[c.b], *modA = mul[c.a];
   for (int x = 0; x < n; ++x) {
     const Uint32 s = in[x];
-    const unsigned srcA = ((s >> from.a) & 0xFF) * ma / 255;
+    const unsigned srcA = modA[(s >> from.a) & 0xFF];
     if (srcA == 0) continue;  // the sums below give back what is there
-    unsigned srcR = ((s >> from.r) & 0xFF) * mr / 255;
-    unsigned srcG = ((s >> from.g) & 0xFF) * mg / 255;
-    unsigned srcB = ((s >> from.b) & 0xFF) * mb / 255;
+    unsigned srcR = modR[(s >> from.r) & 0xFF];
+    unsigned srcG = modG[(s >> from.g) & 0xFF];
+    unsigned srcB = modB[(s >> from.b) & 0xFF];
     if (srcA < 255) {
-      srcR = srcR * srcA / 255;
-      srcG = srcG * srcA / 255;
-      srcB = srcB * srcA / 255;
+      srcR = mul[srcA][srcR];
+      srcG = mul[srcA][srcG];
+      srcB = mul[srcA][srcB];
     }
     const Uint32 p = out[x];
-    const unsigned inv = 255 - srcA;
-    Uint32 result = ((srcR + inv * ((p >> to.r) & 0xFF) / 255) << to.r) |
-                    ((srcG + inv * ((p >> to.g) & 0xFF) / 255) << to.g) |
-                    ((srcB + inv * ((p >> to.b) & 0xFF) / 255) << to.b);
-    if (dstAlpha) result |= (srcA + inv * ((p >> to.a) & 0xFF) / 255) << to.a;
+    const Uint8* inv = mul[255 - srcA];
+    Uint32 result = ((srcR + inv[(p >> to.r) & 0xFF]) << to.r) | ((srcG + inv[(p >> to.g) & 0xFF]) << to.g) |
+                    ((srcB + inv[(p >> to.b) & 0xFF]) << to.b);
+    if (dstAlpha) result |= (srcA + inv[(p >> to.a) & 0xFF]) << to.a;
     out[x] = result;
   }
 }
