@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <string>
 
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -125,9 +127,10 @@ class MaterialTest : public ::testing::Test {
         {200, 0, 0, 0}, {80, 80, 80, 255}, {80, 80, 80, 255}, {80, 80, 80, 255}};
     auto picture = Quarters(cols);
     if (fromFile) {
-      const std::string file = testing::TempDir() + "/shine-grey.png";
+      // One file per test process: the suite's cases run side by side.
+      const std::string file = testing::TempDir() + "/shine-grey-" + std::to_string(getpid()) + ".png";
       ASSERT_EQ(IMG_SavePNG(picture->surface, file.c_str()), 0) << IMG_GetError();
-      picture = Texture::LoadFile(file);
+      picture = Texture::LoadFile(file);  // kept: the shine reads it again once drawn
       ASSERT_NE(picture, nullptr);
     }
     image->sprite = Sprite::FromTexture(picture);
