@@ -1,90 +1,35 @@
 // The remote-configuration stand-in against a small HTTP server on 127.0.0.1 started by the
 // test: values arrive; a 500 answer, a time-out and malformed JSON keep the values there were,
 // with a clear log line; the active configuration is kept across a new service (a relaunch).
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
-#include <thread>
 
 #include "platform/log.h"
 #include "platform/os.h"
 #include "platform/sdk/reachability.h"
 #include "platform/sdk/remote_config.h"
 #include "platform/sdk/settings.h"
+#include "support/http_test_server.h"
 
 namespace {
 
 using eng::sdk::RemoteConfigService;
 using eng::sdk::TaskOutcome;
 
-// Answers by path: /ok a configuration, /error HTTP 500, /slow nothing for 2 s, /bad broken JSON.
-class TinyServer {
- public:
-  TinyServer() {
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    listen(fd, 8);
-    thread = std::thread([this] { Serve(); });
+// Answers by path: /ok a configuration, /error HTTP 500, /bad broken JSON; /hang never.
+struct ConfigServer : test::HttpTestServer {
+  ConfigServer() {
+    SetBody("/ok",
+            R"({"enable_mrec": "false", "reload_banner_collapse_time": 40, "appOpenAdsEnable": true})");
+    SetBody("/bad", "{\"enable_mrec\": ");
+    SetAnswer("/error", "500 Internal Server Error", "oops");
   }
-  ~TinyServer() {
-    stop = true;
-    shutdown(fd, SHUT_RDWR);
-    close(fd);
-    thread.join();
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-  int port = 0;
-
- private:
-  void Serve() {
-    // Bounded: a handful of requests, each answered or dropped within seconds.
-    for (int served = 0; served < 32 && !stop; ++served) {
-      int client = accept(fd, nullptr, nullptr);
-      if (client < 0) return;
-      char buf[2048];
-      ssize_t n = recv(client, buf, sizeof buf - 1, 0);
-      std::string request(buf, n > 0 ? static_cast<size_t>(n) : 0);
-      // A reachability probe connects and hangs up without a request line.
-      if (request.size() < 4) {
-        close(client);
-        continue;
-      }
-      std::string path = request.substr(4, request.find(' ', 4) - 4);
-      std::string status = "200 OK", body;
-      if (path == "/ok")
-        body = R"({"enable_mrec": "false", "reload_banner_collapse_time": 40, "appOpenAdsEnable": true})";
-      if (path == "/bad") body = "{\"enable_mrec\": ";
-      if (path == "/error") status = "500 Internal Server Error", body = "oops";
-      if (path == "/slow") {
-        for (int i = 0; i < 20 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        close(client);
-        continue;
-      }
-      std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-      send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-      close(client);
-    }
-  }
-  int fd = -1;
-  std::atomic<bool> stop{false};
-  std::thread thread;
 };
 
 class RemoteConfigHttp : public ::testing::Test {
@@ -125,7 +70,7 @@ class RemoteConfigHttp : public ::testing::Test {
 };
 
 TEST_F(RemoteConfigHttp, ValuesArriveAndStayActiveAcrossARelaunch) {
-  TinyServer server;
+  ConfigServer server;
   UseUrl(server.Url("/ok"));
   {
     RemoteConfigService service;
@@ -142,15 +87,15 @@ TEST_F(RemoteConfigHttp, ValuesArriveAndStayActiveAcrossARelaunch) {
 }
 
 TEST_F(RemoteConfigHttp, FailuresKeepTheValuesWithAClearLine) {
-  TinyServer server;
+  ConfigServer server;
   struct Case {
     const char* path;
     const char* line;
   };
   for (const Case& c :
        {Case{"/error", "the server answered HTTP 500"}, Case{"/bad", "the answer is not JSON"},
-        // Last: the server sits on this one for a while.
-        Case{"/slow", "the request failed: Timeout"}}) {
+        // Never answered: the client gives up.
+        Case{"/hang", "the request failed: Timeout"}}) {
     UseUrl(server.Url(c.path));
     RemoteConfigService service;
     eng::LogCapture log;
@@ -164,7 +109,7 @@ TEST_F(RemoteConfigHttp, FailuresKeepTheValuesWithAClearLine) {
 }
 
 TEST_F(RemoteConfigHttp, CacheAndThrottling) {
-  TinyServer server;
+  ConfigServer server;
   UseUrl(server.Url("/ok"), 0.5, 2);
   RemoteConfigService service;
   EXPECT_EQ(FetchAndWait(service, 0), TaskOutcome::Completed);
@@ -221,7 +166,7 @@ TEST(SdkParsing, ConfigAnswersAndHosts) {
 }
 
 TEST(SdkReachability, ConnectsToALocalServerOnly) {
-  TinyServer server;
+  ConfigServer server;
   EXPECT_TRUE(eng::sdk::HostReachability::CanConnect("127.0.0.1", server.port, 500));
 }
 

@@ -1,5 +1,5 @@
 // A small HTTP/1.1 server on 127.0.0.1 for the tests of the online stand-ins: it answers the
-// bodies set for paths (404 for others), and never answers "/hang", where it waits until the
+// bodies (and statuses) set for paths (404 for others), and never answers "/hang", where it waits until the
 // client gives up and counts that. Each connection has its own thread, so a hung request does
 // not hold the others.
 //
@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -67,9 +68,11 @@ class HttpTestServer {
   HttpTestServer& operator=(const HttpTestServer&) = delete;
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-  void SetBody(const std::string& path, const std::string& body) {
+  void SetBody(const std::string& path, const std::string& body) { SetAnswer(path, "200 OK", body); }
+  // status: the status line's code and text, "500 Internal Server Error" say.
+  void SetAnswer(const std::string& path, const std::string& status, const std::string& body) {
     std::lock_guard lock(mutex);
-    bodies[path] = body;
+    answers[path] = {status, body};
   }
   // Runs on a server thread when a client gives up a "/hang" request.
   void OnHangUp(std::function<void()> callback) {
@@ -141,11 +144,13 @@ class HttpTestServer {
     std::string status = "200 OK", body;
     {
       std::lock_guard lock(mutex);
-      auto it = bodies.find(path);
-      if (it == bodies.end())
+      auto it = answers.find(path);
+      if (it == answers.end()) {
         status = "404 Not Found";
-      else
-        body = it->second;
+      } else {
+        status = it->second.first;
+        body = it->second.second;
+      }
     }
     std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
                          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
@@ -159,7 +164,7 @@ class HttpTestServer {
   std::thread acceptor;
   std::mutex mutex;
   std::vector<std::thread> connections;
-  std::map<std::string, std::string> bodies;
+  std::map<std::string, std::pair<std::string, std::string>> answers;  // status, body
   std::function<void()> onHangUp;
 };
 
