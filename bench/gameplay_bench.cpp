@@ -12,6 +12,7 @@
 #include "gameplay/hscroll_controller.h"
 #include "gameplay/level.h"
 #include "gameplay/sticker_effect.h"
+#include "headless_game.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -31,19 +32,7 @@ plv::LevelData LargestLevel() {
   return best;
 }
 
-struct Engine {
-  explicit Engine(bool render) {
-    eng::Store::Install(eng::CreateMemoryStore());
-    eng::EngineOptions o;
-    o.headless = true;
-    o.width = 1080;
-    o.height = 1920;
-    eng::Engine::Init(o);
-    eng::Engine::SetScreenSize({1080, 1920});
-    eng::Engine::SetRenderingEnabled(render);
-  }
-  ~Engine() { eng::Engine::Shutdown(); }
-};
+using Engine = bench::HeadlessGame;
 
 void BM_LoadLargestLevel(benchmark::State& state) {
   Engine engine(false);

@@ -16,6 +16,7 @@
 #include "core/game_config.h"
 #include "core/level_data.h"
 #include "gameplay/gameplay_controller.h"
+#include "headless_game.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -32,27 +33,13 @@ double CpuMs(clockid_t clock) {
 double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
 double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
-// A headless engine at the game's reference size, drawing off, and the level catalogue.
-std::shared_ptr<plv::LevelDatabase> StartHeadless() {
-  eng::Store::Install(eng::CreateMemoryStore());
-  eng::EngineOptions o;
-  o.headless = true;
-  o.width = 1080;
-  o.height = 1920;
-  eng::Engine::Init(o);
-  eng::Engine::SetScreenSize({1080, 1920});
-  eng::Engine::SetRenderingEnabled(false);
-  auto db = plv::LevelDatabase::Load("Data/LevelDatabase.json");
-  return db;
-}
-
 void BM_LevelLoad(benchmark::State& state) {
   const int id = static_cast<int>(state.range(0));
-  auto db = StartHeadless();
+  bench::HeadlessGame game(false);
+  auto db = plv::LevelDatabase::Load("Data/LevelDatabase.json");
   auto level = db->FindById(id);
   if (!level) {
     state.SkipWithError("no such level");
-    eng::Engine::Shutdown();
     return;
   }
   auto* object = eng::GameObject::Create("Config");
@@ -87,7 +74,6 @@ void BM_LevelLoad(benchmark::State& state) {
   state.counters["worst_frame_ms"] = worst;
   state.counters["frames"] = frames / rounds;
   state.counters["worker_ms"] = workers / rounds;
-  eng::Engine::Shutdown();
 }
 BENCHMARK(BM_LevelLoad)->DenseRange(1, 32)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -103,7 +89,8 @@ double ResidentMb() {
 // would be. Resident memory after the last level, and the most seen in any one (drawing off:
 // decoded pictures only).
 void BM_LevelRunMemory(benchmark::State& state) {
-  auto db = StartHeadless();
+  bench::HeadlessGame game(false);
+  auto db = plv::LevelDatabase::Load("Data/LevelDatabase.json");
   auto* object = eng::GameObject::Create("Config");
   eng::DontDestroyOnLoad(object);
   auto* config = object->AddComponent<plv::GameConfig>();
@@ -129,7 +116,6 @@ void BM_LevelRunMemory(benchmark::State& state) {
   }
   state.counters["rss_after_mb"] = last;
   state.counters["rss_most_mb"] = most;
-  eng::Engine::Shutdown();
 }
 BENCHMARK(BM_LevelRunMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
